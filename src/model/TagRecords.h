@@ -56,19 +56,20 @@ struct TVariableGroup : Record {
     TStoreOption StoreOption = TStoreOption::soInherit;
 };
 
-// Fields shared by every tag that belongs to a device.
+// Fields shared by every tag that belongs to a device. Commands name the id `UniqueID` in
+// documents; in memory all device tags share this one field.
 struct TDeviceTag : Record {
     TBasicDevice* DeviceRef = nullptr;  // not owned
     std::uint32_t UniqueId = 0;
     QString Name;
     QString Alias;
-    SchedEventActions Actions;
 };
 
 struct TValueRec : TDeviceTag {
     std::uint8_t ReadFunc = 0;
     std::uint8_t ValueType = 0;
     TValueReadingType Reading = TValueReadingType::vrtByNeed;
+    SchedEventActions Actions;
     std::uint16_t Adress = 0;
     TTagOptions Options;
     float IgnoreChange = 0;
@@ -82,6 +83,7 @@ struct TValueRec : TDeviceTag {
 
 struct TSNMPValue : TDeviceTag {
     QString Oid;
+    SchedEventActions Actions;
     std::uint8_t ValueType = 0;
     std::uint8_t Reading = 0;  // a TValueReadingType ordinal, or kReadingFromTraps
     TTagOptions Options;

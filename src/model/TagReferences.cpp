@@ -1,0 +1,214 @@
+#include "TagReferences.h"
+
+#include "CommRecords.h"
+#include "GpioRecords.h"
+#include "TagRecords.h"
+#include "TreeNode.h"
+
+namespace telmara {
+
+namespace {
+
+// Replaces every case-insensitive occurrence of `pattern`, continuing after the inserted
+// text. Searching the original text (rather than an upper-cased copy) keeps positions right
+// for letters whose upper case is longer than the letter.
+int replaceAll(QString& text, const QString& pattern, const QString& replacement)
+{
+    if (pattern.isEmpty()) return 0;
+    int count = 0;
+    qsizetype from = 0;
+    while ((from = text.indexOf(pattern, from, Qt::CaseInsensitive)) >= 0) {
+        text.replace(from, pattern.size(), replacement);
+        from += replacement.size();
+        ++count;
+    }
+    return count;
+}
+
+bool usesSecondOperand(std::uint8_t comparation)
+{
+    return comparation > kLastSingleOperandComparation;
+}
+
+SchedEventActions* actionsOfValue(const TreeNode& node, TProtocol protocol)
+{
+    switch (protocol) {
+    case TProtocol::protocolModbusRTUmaster:
+    case TProtocol::protocolModbusTCPmaster:
+        if (auto* v = node.dataAs<TValueRec>()) return &v->Actions;
+        break;
+    case TProtocol::protocolSNMPManager:
+        if (auto* v = node.dataAs<TSNMPValue>()) return &v->Actions;
+        break;
+    default:
+        break;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void InitReplaceContext(TreplaceTagContext& ctx, const QString& oldName, const QString& newName,
+                        const QString& oldPrefix, const QString& newPrefix,
+                        const QString& defaultPrefix)
+{
+    const QString s = oldName.toUpper();
+    ctx.defaultUCDevName = defaultPrefix.toUpper();
+    ctx.singleConfiguredUCdevName.clear();
+    ctx.oldUppercasedDeviceName = oldPrefix.toUpper();
+    ctx.newDeviceName = newPrefix;
+    ctx.oldUppercasedShortTagName = u'[' + s + u']';
+    ctx.oldShortTagNameLen = static_cast<int>(ctx.oldUppercasedShortTagName.size());
+    // With both names empty a device is renamed: every full reference to it follows.
+    if (oldName.isEmpty() && newName.isEmpty()) {
+        ctx.oldUppercasedFullTagName = u'[' + oldPrefix.toUpper() + u'.';
+        ctx.newFullTagName = u'[' + newPrefix + u'.';
+    } else {
+        ctx.oldUppercasedFullTagName = u'[' + oldPrefix.toUpper() + u'.' + s + u']';
+        ctx.newFullTagName = u'[' + newPrefix + u'.' + newName + u']';
+    }
+    ctx.oldFullTagNameLen = static_cast<int>(ctx.oldUppercasedFullTagName.size());
+    ctx.newShortTagName = u'[' + newName + u']';
+}
+
+int ReplaceInText(QString& text, const TreplaceTagContext& ctx)
+{
+    // Every reference starts with a bracket; most texts hold none.
+    if (!text.contains(u'[')) return 0;
+    int count = 0;
+    if (ctx.defaultUCDevName == ctx.oldUppercasedDeviceName)
+        count += replaceAll(text, ctx.oldUppercasedShortTagName, ctx.newShortTagName);
+    count += replaceAll(text, ctx.oldUppercasedFullTagName, ctx.newFullTagName);
+    return count;
+}
+
+int ReplaceInActions(SchedEventActions& actions, const TreplaceTagContext& ctx)
+{
+    int count = 0;
+    for (auto& ptr : actions) {
+        TSchedEventAction& a = *ptr;
+        if (a.UseCondition) {
+            count += ReplaceInText(a.WhatToCompare, ctx);
+            count += ReplaceInText(a.CompareWithVal1, ctx);
+            if (usesSecondOperand(a.Comparation)) count += ReplaceInText(a.CompareWithVal2, ctx);
+            if (a.SecondCondition != 0) {
+                count += ReplaceInText(a.WhatToCompare2, ctx);
+                count += ReplaceInText(a.CompareWithVal3, ctx);
+                if (usesSecondOperand(a.Comparation2))
+                    count += ReplaceInText(a.CompareWithVal4, ctx);
+            }
+        }
+        switch (a.ActionType) {
+        case TTaskType::tsSendMessageToGroup:
+            count += ReplaceInText(a.AlarmText, ctx);
+            break;
+        case TTaskType::tsSetVariable:
+        case TTaskType::tsSetString:
+            count += ReplaceInText(a.TagToSet, ctx);
+            count += ReplaceInText(a.ValueToSet, ctx);
+            break;
+        case TTaskType::tsSetOutput:
+            count += ReplaceInText(a.OutputToSet, ctx);
+            count += ReplaceInText(a.ValueToSet, ctx);
+            break;
+        case TTaskType::tsExecCommand:
+            count += ReplaceInText(a.CommandName, ctx);
+            break;
+        case TTaskType::tsParseString:
+            count += ReplaceInText(a.StringTagToParse, ctx);
+            count += ReplaceInText(a.NumVariableToSet, ctx);
+            break;
+        case TTaskType::tsSendUSSD:
+            count += ReplaceInText(a.ValueToSet, ctx);
+            break;
+        case TTaskType::tsExecuteTask:
+            // A task is referred to as a whole field; the rewrite is not counted.
+            if (a.CommandName.compare(ctx.oldUppercasedShortTagName, Qt::CaseInsensitive) == 0)
+                a.CommandName = ctx.newShortTagName;
+            break;
+        default:
+            break;
+        }
+    }
+    return count;
+}
+
+void CopyActions(const SchedEventActions& source, SchedEventActions& target,
+                 const TreplaceTagContext& ctx)
+{
+    target = source;  // deep copy; panel references are cleared
+    ReplaceInActions(target, ctx);
+}
+
+void ChangeTagNameEveryWhere(TreeNode& treeRoot, const QString& foldShortTagName,
+                             const QString& fnewShortTagName, const QString& foldDeviceName,
+                             const QString& fnewDeviceName, QStringList* changedPlaces,
+                             const Record* skipNodeWithData)
+{
+    if (foldShortTagName == fnewShortTagName && foldDeviceName == fnewDeviceName &&
+        !changedPlaces)
+        return;
+    TreplaceTagContext ctx;
+    InitReplaceContext(ctx, foldShortTagName, fnewShortTagName, foldDeviceName, fnewDeviceName,
+                       {});
+    TProtocol protocol = TProtocol::protocolNone;
+    static const QString kVariablesContext = QStringLiteral("VAR");
+    static const QString kSystemContext = QStringLiteral("SYS");
+
+    TreeNode* n = treeRoot.firstChild();
+    while (n) {
+        if (skipNodeWithData && n->data() == skipNodeWithData) {
+            // Skip the node and its whole subtree: continue after its last descendant.
+            TreeNode* last = n;
+            while (last->childCount() > 0) last = last->lastChild();
+            n = last->nextWithin(&treeRoot);
+            continue;
+        }
+        SchedEventActions* actions = nullptr;
+        switch (n->type()) {
+        case TNodeType::ntDevice:
+            if (auto* d = n->dataAs<TBasicDevice>()) ctx.defaultUCDevName = d->Name.toUpper();
+            break;
+        case TNodeType::ntValue:
+            actions = actionsOfValue(*n, protocol);
+            break;
+        case TNodeType::ntTask:
+            ctx.defaultUCDevName.clear();
+            if (auto* t = n->dataAs<TTask>()) actions = &t->Actions;
+            break;
+        case TNodeType::ntInput:
+        case TNodeType::ntOutput:
+            if (TPinConfig* pin = n->pin()) {
+                ctx.defaultUCDevName = n->dataAs<TGPIOSettings>()->socketName(*pin).toUpper();
+                actions = &pin->Actions;
+            }
+            break;
+        case TNodeType::ntVariables:
+            ctx.defaultUCDevName = kVariablesContext;
+            break;
+        case TNodeType::ntVariable:
+            if (auto* v = n->dataAs<TVariableRec>()) actions = &v->Actions;
+            break;
+        case TNodeType::ntSystemTags:
+            ctx.defaultUCDevName = kSystemContext;
+            break;
+        case TNodeType::ntSystemValue:
+            // Built-in values carry actions too; leaving them out would keep stale
+            // references after a rename and let a referenced tag be deleted.
+            if (auto* v = n->dataAs<TSystemValueRec>()) actions = &v->Actions;
+            break;
+        case TNodeType::ntCommChannel:
+            if (auto* ch = n->dataAs<TCommChannelRec>()) protocol = ch->protocol;
+            break;
+        default:
+            break;
+        }
+        if (actions && ReplaceInActions(*actions, ctx) > 0 && changedPlaces)
+            changedPlaces->append(n->path().join(QStringLiteral("->")) +
+                                  QStringLiteral(" (%1.%2)").arg(foldDeviceName,
+                                                                 foldShortTagName));
+        n = n->nextWithin(&treeRoot);
+    }
+}
+
+}  // namespace telmara

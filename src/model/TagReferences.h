@@ -1,0 +1,53 @@
+#pragma once
+// References to tags inside action texts ("[name]" in the tag's own context, "[prefix.name]"
+// elsewhere) and their rewriting when a tag, device, task or string is renamed.
+
+#include <QString>
+#include <QStringList>
+
+#include "Actions.h"
+
+namespace telmara {
+
+class TreeNode;
+struct Record;
+
+struct TreplaceTagContext {
+    QString defaultUCDevName;           // upper-cased context of the actions in work
+    QString singleConfiguredUCdevName;  // always empty
+    QString oldUppercasedDeviceName;
+    QString oldUppercasedShortTagName;
+    QString oldUppercasedFullTagName;
+    int oldShortTagNameLen = 0;
+    int oldFullTagNameLen = 0;
+    QString newDeviceName;
+    QString newShortTagName;
+    QString newFullTagName;
+    QStringList changedData;  // unused by the rename itself
+};
+
+void InitReplaceContext(TreplaceTagContext& ctx, const QString& oldName, const QString& newName,
+                        const QString& oldPrefix, const QString& newPrefix,
+                        const QString& defaultPrefix);
+
+// Rewrites the references of one text; returns the number of replacements.
+int ReplaceInText(QString& text, const TreplaceTagContext& ctx);
+
+// Rewrites the references in every text field of the actions; returns the number of
+// replacements (a whole-field task reference of "Execute task" is rewritten uncounted).
+int ReplaceInActions(SchedEventActions& actions, const TreplaceTagContext& ctx);
+
+// Deep-copies `source` into `target` (panel references cleared) and rewrites the copy.
+void CopyActions(const SchedEventActions& source, SchedEventActions& target,
+                 const TreplaceTagContext& ctx);
+
+// Rewrites every reference to the old tag or prefix in all actions of the tree below
+// `treeRoot`. With equal old and new names it changes nothing and only lists, in
+// `changedPlaces`, the nodes whose actions refer to the tag. Nodes whose record is
+// `skipNodeWithData` are skipped with their subtrees.
+void ChangeTagNameEveryWhere(TreeNode& treeRoot, const QString& foldShortTagName,
+                             const QString& fnewShortTagName, const QString& foldDeviceName,
+                             const QString& fnewDeviceName, QStringList* changedPlaces,
+                             const Record* skipNodeWithData = nullptr);
+
+}  // namespace telmara
