@@ -205,9 +205,9 @@ void Configuration::createSystemTags()
         const QStringList parts = path.split('/', Qt::SkipEmptyParts);
         TreeNode* folder = values;
         for (int i = 0; i < parts.size(); ++i) {
-            TreeNode* group = nullptr;
-            for (const auto& c : folder->children())
-                if (c->caption() == parts[i]) group = c.get();
+            // The same lookup the document reader uses for stored system-value groups, so
+            // both agree on which "gsm" group holds the built-in values.
+            TreeNode* group = MainTreeChildNodeByName(folder, parts[i]);
             if (!group) {
                 auto rec = newValuesGroup(parts[i]);
                 rec->StoreOption =
@@ -240,6 +240,16 @@ void Configuration::createSystemTags()
         rec->CommandSendReaction = TResultSendReaction::rsrSendIfError;
         addNode(*commands, TNodeType::ntSystemCommand, name, image::Command, std::move(rec));
     }
+}
+
+void Configuration::replaceGpioSettings(std::unique_ptr<TGPIOSettings> settings)
+{
+    if (!fGPIOSettings || !settings) return;
+    // The pin nodes point into the old record: they go before it is freed.
+    if (fGPIOInputs) fGPIOInputs->removeAllChildren();
+    if (fGPIOOutputs) fGPIOOutputs->removeAllChildren();
+    fGPIOSettings->setOwnedData(std::move(settings));
+    UpdateMainTreeGPIONodes(*fGPIOSettings);
 }
 
 TreeNode* Configuration::appendChannel()

@@ -62,6 +62,10 @@ public:
     TGPIOSettings* gpioSettings() const;
     TModemModel modemModel() const;
 
+    // Puts a new GPIO record in place of the current one (another model, a document read)
+    // and rebuilds the pin nodes, which would otherwise point into the freed record.
+    void replaceGpioSettings(std::unique_ptr<TGPIOSettings> settings);
+
     // Appends a channel with the defaults of a new channel on the first free port of the
     // configuration's model (255 when there is none).
     TreeNode* appendChannel();

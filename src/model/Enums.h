@@ -18,7 +18,12 @@ constexpr int kModemModelCount = 6;
 
 enum class TRAT : std::uint8_t { ratDualPrefer3g = 0, ratDualPrefer2g = 1, rat2G = 2, rat3G = 3 };
 
-enum class TStoreOption : std::uint8_t { soInherit = 0, soReserved = 1, soChanged = 2, soDoNotSave = 3 };
+enum class TStoreOption : std::uint8_t {
+    soInherit = 0,
+    soReserved = 1,
+    soChanged = 2,
+    soDoNotSave = 3,
+};
 
 enum class TTaskType : std::uint8_t {
     tsUnknown = 0,

@@ -66,13 +66,18 @@ std::unique_ptr<TGPIOSettings> buildGpioSettings(TModemModel model)
         break;
     case TModemModel::TModem_PX2_ZEL:
         s->ModemSockets = {QStringLiteral("gpi"), QStringLiteral("gpo")};
-        for (std::uint8_t n : {1, 8, 17, 18, 21}) s->gpio.push_back(unusedPin(0, n, true, n == 1));
-        for (std::uint8_t n : {6, 7, 16, 19, 20, 22, 23}) s->gpio.push_back(unusedPin(1, n, false));
+        // Pin 1 is the analogue input.
+        for (std::uint8_t n : {1, 8, 17, 18, 21})
+            s->gpio.push_back(unusedPin(0, n, true, n == 1));
+        for (std::uint8_t n : {6, 7, 16, 19, 20, 22, 23})
+            s->gpio.push_back(unusedPin(1, n, false));
         break;
     case TModemModel::TGH_R_ZEL:
-        s->ModemSockets = {QStringLiteral("onboard"), QStringLiteral("w1"), QStringLiteral("w2"),
-                           QStringLiteral("gps"),     QStringLiteral("mod1"), QStringLiteral("mod2"),
-                           {}, {}, {}, {}};
+        s->ModemSockets = {QStringLiteral("onboard"), QStringLiteral("w1"),
+                           QStringLiteral("w2"),      QStringLiteral("gps"),
+                           QStringLiteral("mod1"),    QStringLiteral("mod2"),
+                           {},                        {},
+                           {},                        {}};
         for (int i = 1; i <= 8; ++i) s->ModemSockets.append(QStringLiteral("ext%1").arg(i));
         break;
     case TModemModel::TNone:

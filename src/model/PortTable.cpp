@@ -133,8 +133,10 @@ QList<ExistingChannelInfo> getExistingChannelsInfo(TModemModel model,
                                                         : nullptr;
         if (!ch) continue;
         QString text = getPortName(model, ch->PortId);
+        // Concatenated, not chained arg(): a host typed with "%1" in it must stay as typed.
         if (ch->PortId == ord(TPortId::piTCP))
-            text += QStringLiteral(" (%1:%2)").arg(ch->TCPHost.trimmed()).arg(ch->TCPPort);
+            text += QStringLiteral(" (") + ch->TCPHost.trimmed() + u':' +
+                    QString::number(ch->TCPPort) + u')';
         lines.append({text, ch});
     }
     return lines;

@@ -9,7 +9,9 @@
 namespace telmara {
 
 struct Subscriber {
-    int Id = 0;
+    // -1 until an id is allocated: ids start at 0 for subscribers read from a file, so a
+    // subscriber still being added must not pass for the one with id 0.
+    int Id = -1;
     QString Name;
     QString Tel;
     bool Active = true;
@@ -70,11 +72,15 @@ public:
     int groupIdToIndex(int id) const;
     bool HaveSuchAbonentGroupID(int GroupID) const;
     QString GetGroupName(int id) const;
-    static bool isBuiltInGroup(int id) { return id == kEmptyGroupId || id == kAllSubscribersGroupId; }
+    static bool isBuiltInGroup(int id)
+    {
+        return id == kEmptyGroupId || id == kAllSubscribersGroupId;
+    }
 
     // The duplicate-contact check of the subscriber dialog: the name of the first contact
     // ("phone number", "Email", "telegram id") that another subscriber already has,
-    // compared trimmed and ignoring letter case; empty contacts never collide.
+    // compared trimmed and ignoring letter case; empty contacts never collide. The
+    // subscriber whose id is candidate.Id is the one being edited and is not compared.
     QString duplicateContact(const Subscriber& candidate) const;
 
 private:

@@ -13,7 +13,6 @@ TreeNode::TreeNode(TNodeType type, QString caption, int imageIndex)
 {
 }
 
-// Children go first, so that no child outlives a record it borrowed from an ancestor.
 TreeNode::~TreeNode() { removeAllChildren(); }
 
 void TreeNode::setOwnedData(std::unique_ptr<Record> record)
@@ -95,16 +94,36 @@ std::unique_ptr<TreeNode> TreeNode::takeChild(int index)
 
 void TreeNode::removeAllChildren()
 {
-    // Last child first, each subtree freed before its parent's record.
-    while (!children_.empty()) children_.pop_back();
+    // Freed from a work list rather than by recursion: groups nest to any depth, and a deep
+    // chain read from a document must not exhaust the stack. No node reads a borrowed record
+    // while it is freed, so the order of freeing does not matter.
+    std::vector<std::unique_ptr<TreeNode>> pending = std::move(children_);
+    children_.clear();
+    while (!pending.empty()) {
+        std::unique_ptr<TreeNode> node = std::move(pending.back());
+        pending.pop_back();
+        for (auto& c : node->children_) pending.push_back(std::move(c));
+        node->children_.clear();
+    }
 }
 
-void TreeNode::setChildOrder(std::vector<std::unique_ptr<TreeNode>> order)
+void TreeNode::setChildOrder(const std::vector<TreeNode*>& order)
 {
     if (order.size() != children_.size())
         throw std::invalid_argument("setChildOrder: not a permutation");
-    children_ = std::move(order);
-    for (auto& c : children_) c->parent_ = this;
+    // Checked in full before anything moves, so a refused order leaves the children intact.
+    std::vector<bool> seen(order.size(), false);
+    for (const TreeNode* n : order) {
+        if (!n || n->parent_ != this || n->index_ < 0 || n->index_ >= childCount() ||
+            seen[static_cast<std::size_t>(n->index_)])
+            throw std::invalid_argument("setChildOrder: not a permutation");
+        seen[static_cast<std::size_t>(n->index_)] = true;
+    }
+    std::vector<std::unique_ptr<TreeNode>> reordered;
+    reordered.reserve(order.size());
+    for (TreeNode* n : order)
+        reordered.push_back(std::move(children_[static_cast<std::size_t>(n->index_)]));
+    children_ = std::move(reordered);
     renumberChildrenFrom(0);
 }
 

@@ -62,8 +62,9 @@ public:
     TreeNode* insertChild(int index, std::unique_ptr<TreeNode> node);
     std::unique_ptr<TreeNode> takeChild(int index);
     void removeAllChildren();
-    // Reorders the children; `order` must be a permutation of the current children.
-    void setChildOrder(std::vector<std::unique_ptr<TreeNode>> order);
+    // Reorders the children; `order` must name every current child exactly once, else
+    // std::invalid_argument is thrown and the order stays as it was.
+    void setChildOrder(const std::vector<TreeNode*>& order);
 
     // True when this node is `ancestor` or lies below it.
     bool isWithin(const TreeNode* ancestor) const;
