@@ -361,7 +361,8 @@ TEST(NewConfiguration, StartsWithTheBuiltInGroupsAndTheSystemIdsRegistered)
     // Every built-in id is taken, so a user tag read with one of them gets a fresh id.
     EXPECT_EQ(config.uniqueIds().size(), 11u);
     for (const auto& v : systemValueTable()) EXPECT_TRUE(config.uniqueIds().contains(v.uniqueId));
-    for (const auto& c : systemCommandTable()) EXPECT_TRUE(config.uniqueIds().contains(c.uniqueId));
+    for (const auto& c : systemCommandTable())
+        EXPECT_TRUE(config.uniqueIds().contains(c.uniqueId));
     const std::uint32_t stored = systemCommandTable()[2].uniqueId;
     const std::uint32_t accepted = config.AcquireUniqueId(stored);
     EXPECT_NE(accepted, stored);

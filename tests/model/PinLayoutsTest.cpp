@@ -49,7 +49,8 @@ struct GpioTree {
     {
         root.setOwnedData(std::move(settings));
         inputs = root.appendChild(std::make_unique<TreeNode>(TNodeType::ntInputs, "Inputs", 28));
-        outputs = root.appendChild(std::make_unique<TreeNode>(TNodeType::ntOutputs, "Outputs", 28));
+        outputs =
+            root.appendChild(std::make_unique<TreeNode>(TNodeType::ntOutputs, "Outputs", 28));
     }
     TGPIOSettings& gpio() { return *root.dataAs<TGPIOSettings>(); }
     TreeNode root{TNodeType::ntGPIOSettings, "Inputs/Outputs settings", 27};

@@ -11,8 +11,9 @@ namespace {
 void addSubscriber(Recipients& r, int id, const QString& tel, const QString& email = {},
                    const QString& telegram = {})
 {
-    r.AppendAbonent(id, QStringLiteral("S%1").arg(id), tel, !tel.isEmpty(), email, !email.isEmpty(),
-                    telegram, !telegram.isEmpty(), true);
+    const QString name = QStringLiteral("S%1").arg(id);
+    r.AppendAbonent(id, name, tel, !tel.isEmpty(), email, !email.isEmpty(), telegram,
+                    !telegram.isEmpty(), true);
 }
 
 QList<int> groupIds(const Recipients& r)
