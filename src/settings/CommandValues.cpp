@@ -1,0 +1,202 @@
+#include "CommandValues.h"
+
+#include <QLocale>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace telmara {
+
+namespace {
+
+struct ParsedNumber {
+    bool integral = false;
+    std::int64_t integer = 0;
+    double real = 0;
+};
+
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// An optional sign, digits and at most one decimal mark ("." or ","), with at least one
+// digit. Blank texts are numbers (zero).
+std::optional<ParsedNumber> parseNumber(const QString& raw)
+{
+    const QString text = raw.trimmed();
+    if (text.isEmpty()) return ParsedNumber{true, 0, 0};
+    int i = 0;
+    if (text[0] == u'+' || text[0] == u'-') ++i;
+    int digits = 0;
+    int marks = 0;
+    for (; i < text.size(); ++i) {
+        if (isDigit(text[i]))
+            ++digits;
+        else if ((text[i] == u'.' || text[i] == u',') && marks == 0)
+            ++marks;
+        else
+            return std::nullopt;
+    }
+    if (digits == 0) return std::nullopt;
+    ParsedNumber n;
+    if (marks == 0) {
+        bool ok = false;
+        n.integer = text.toLongLong(&ok);
+        n.integral = ok;
+    }
+    QString dotted = text;
+    dotted.replace(u',', u'.');
+    n.real = dotted.toDouble();
+    if (n.integral) n.real = static_cast<double>(n.integer);
+    return n;
+}
+
+std::int64_t roundToInt64(double d)
+{
+    if (std::isnan(d)) return 0;
+    d = std::nearbyint(d);
+    constexpr double kLimit = 9223372036854775808.0;  // 2^63
+    if (d >= kLimit) return std::numeric_limits<std::int64_t>::max();
+    if (d < -kLimit) return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(d);
+}
+
+std::int64_t integerOf(const CommandValue& value)
+{
+    if (const auto* i = std::get_if<std::int64_t>(&value)) return *i;
+    if (const auto* d = std::get_if<double>(&value)) return roundToInt64(*d);
+    const auto parsed = parseNumber(std::get<QString>(value));
+    if (!parsed) return 0;
+    return parsed->integral ? parsed->integer : roundToInt64(parsed->real);
+}
+
+double realOf(const CommandValue& value)
+{
+    if (const auto* i = std::get_if<std::int64_t>(&value)) return static_cast<double>(*i);
+    if (const auto* d = std::get_if<double>(&value)) return *d;
+    const auto parsed = parseNumber(std::get<QString>(value));
+    return parsed ? parsed->real : 0.0;
+}
+
+float toFloat32(double d)
+{
+    // Out-of-range conversions are undefined in C++; binary32 overflows to infinity.
+    constexpr double kMax = std::numeric_limits<float>::max();
+    if (d > kMax) return std::numeric_limits<float>::infinity();
+    if (d < -kMax) return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(d);
+}
+
+}  // namespace
+
+bool isNumericText(const QString& text)
+{
+    return parseNumber(text).has_value();
+}
+
+CommandValue commandValueAt(const TCommandRec& command, int index)
+{
+    if (index >= 0 && index < static_cast<int>(command.Values.size()))
+        return command.Values[static_cast<std::size_t>(index)];
+    return std::int64_t{0};
+}
+
+bool hasNumericForm(const TCommandRec& command)
+{
+    for (int i = 0; i < command.ValsCount; ++i) {
+        const CommandValue v = commandValueAt(command, i);
+        if (const auto* text = std::get_if<QString>(&v); text && !isNumericText(*text))
+            return false;
+    }
+    return true;
+}
+
+bool hasStoredWidth(std::uint8_t valueType)
+{
+    switch (valueType) {
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+        case 11:
+        case 16:
+        case 17:
+        case 18:
+        case 19:
+        case 20:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void writeNumericValue(DocumentWriter& out, std::string_view name, std::uint8_t valueType,
+                       const CommandValue& value)
+{
+    // Narrowing to the stored width keeps the low bits (two's complement).
+    switch (valueType) {
+        case 2:
+        case 11:
+        case 17:
+            out.writeUInt8(name, static_cast<std::uint8_t>(integerOf(value)));
+            break;
+        case 16:
+        case 18:
+            out.writeUInt16(name, static_cast<std::uint16_t>(integerOf(value)));
+            break;
+        case 3:
+        case 19:
+            out.writeInt32(name,
+                           static_cast<std::int32_t>(static_cast<std::uint32_t>(integerOf(value))));
+            break;
+        case 20:
+            out.writeInt64(name, integerOf(value));
+            break;
+        case 4:
+            out.writeFloat32(name, toFloat32(realOf(value)));
+            break;
+        case 5:
+            out.writeFloat64(name, realOf(value));
+            break;
+        default:
+            break;
+    }
+}
+
+CommandValue readNumericValue(DocumentReader& in, std::string_view name, std::uint8_t valueType)
+{
+    switch (valueType) {
+        case 2:  // signed, though only its low byte is stored
+            return std::int64_t{static_cast<std::int8_t>(in.readUInt8(name))};
+        case 11:
+        case 17:
+            return std::int64_t{in.readUInt8(name)};
+        case 16:
+            return std::int64_t{static_cast<std::int16_t>(in.readUInt16(name))};
+        case 18:
+            return std::int64_t{in.readUInt16(name)};
+        case 3:
+            return std::int64_t{in.readInt32(name)};
+        case 19:
+            return std::int64_t{static_cast<std::uint32_t>(in.readInt32(name))};
+        case 20:
+            return in.readInt64(name);
+        case 4:
+            return double{in.readFloat32(name)};
+        case 5:
+            return in.readFloat64(name);
+        default:
+            return std::int64_t{0};
+    }
+}
+
+QString commandValueText(const CommandValue& value)
+{
+    if (const auto* i = std::get_if<std::int64_t>(&value)) return QString::number(*i);
+    if (const auto* d = std::get_if<double>(&value))
+        return QString::number(*d, 'g', QLocale::FloatingPointShortest);
+    return std::get<QString>(value).trimmed();
+}
+
+}  // namespace telmara
