@@ -1,0 +1,7 @@
+#!/bin/sh
+# Builds the optimised preset and runs the benchmarks; each prints its ratios with targets.
+set -eu
+cd "$(dirname "$0")/.."
+cmake --preset release
+cmake --build --preset release -j2 --target model_bench
+./build/release/bench/model_bench "$@"
