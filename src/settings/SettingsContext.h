@@ -7,11 +7,11 @@
 #include "DocumentReader.h"
 #include "DocumentWriter.h"
 #include "model/ProgramDefaults.h"
+#include "model/TimeZoneList.h"
 
 namespace telmara {
 
 class Configuration;
-class TimeZoneList;
 class TreeNode;
 struct TSystemSettings;
 

@@ -1,0 +1,17 @@
+#pragma once
+// Block 26, the modem's system and user strings.
+
+#include "SettingsContext.h"
+
+namespace telmara {
+
+// Each list is stored with at most kMaxStoredStrings entries; the stored count always
+// equals the number of entries written.
+constexpr int kMaxStoredStrings = 255;
+
+void writeStringsBlock(WriteContext& ctx);
+// A stored system string sets the value of the built-in string of the same name (others
+// are ignored); the user strings are replaced by the stored ones.
+void readStringsBlock(ReadContext& ctx);
+
+}  // namespace telmara
