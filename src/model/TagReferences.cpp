@@ -9,15 +9,39 @@ namespace telmara {
 
 namespace {
 
-// Replaces every case-insensitive occurrence of `pattern`, continuing after the inserted
-// text. Searching the original text (rather than an upper-cased copy) keeps positions right
-// for letters whose upper case is longer than the letter.
+char16_t folded(char16_t c)
+{
+    if (c < 128) return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
+    // Halves of surrogate pairs are compared as they are.
+    if (QChar::isSurrogate(c)) return c;
+    return QChar::toCaseFolded(c);
+}
+
+// Position of the first case-insensitive occurrence of `pattern` at or after `from`, or -1.
+// Every pattern starts with a bracket, which has no letter case, so only brackets are
+// candidates; the text is searched as it stands (no upper-cased copy), which keeps
+// positions right for letters whose upper case is longer than the letter.
+qsizetype findPattern(const QString& text, const QString& pattern, qsizetype from)
+{
+    const QStringView t(text);
+    const QStringView p(pattern);
+    const qsizetype m = p.size();
+    while ((from = t.indexOf(p.front(), from)) >= 0 && from + m <= t.size()) {
+        qsizetype k = 1;
+        while (k < m && folded(t[from + k].unicode()) == folded(p[k].unicode())) ++k;
+        if (k == m) return from;
+        ++from;
+    }
+    return -1;
+}
+
+// Replaces every occurrence of `pattern`, continuing after the inserted text.
 int replaceAll(QString& text, const QString& pattern, const QString& replacement)
 {
     if (pattern.isEmpty()) return 0;
     int count = 0;
     qsizetype from = 0;
-    while ((from = text.indexOf(pattern, from, Qt::CaseInsensitive)) >= 0) {
+    while ((from = findPattern(text, pattern, from)) >= 0) {
         text.replace(from, pattern.size(), replacement);
         from += replacement.size();
         ++count;
@@ -143,7 +167,7 @@ void CopyActions(const SchedEventActions& source, SchedEventActions& target,
 void ChangeTagNameEveryWhere(TreeNode& treeRoot, const QString& foldShortTagName,
                              const QString& fnewShortTagName, const QString& foldDeviceName,
                              const QString& fnewDeviceName, QStringList* changedPlaces,
-                             const Record* skipNodeWithData)
+                             const Record* skipNodeWithData, const TreeNode* skipNode)
 {
     if (foldShortTagName == fnewShortTagName && foldDeviceName == fnewDeviceName &&
         !changedPlaces)
@@ -157,7 +181,7 @@ void ChangeTagNameEveryWhere(TreeNode& treeRoot, const QString& foldShortTagName
 
     TreeNode* n = treeRoot.firstChild();
     while (n) {
-        if (skipNodeWithData && n->data() == skipNodeWithData) {
+        if ((skipNodeWithData && n->data() == skipNodeWithData) || n == skipNode) {
             // Skip the node and its whole subtree: continue after its last descendant.
             TreeNode* last = n;
             while (last->childCount() > 0) last = last->lastChild();

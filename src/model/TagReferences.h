@@ -44,10 +44,12 @@ void CopyActions(const SchedEventActions& source, SchedEventActions& target,
 // Rewrites every reference to the old tag or prefix in all actions of the tree below
 // `treeRoot`. With equal old and new names it changes nothing and only lists, in
 // `changedPlaces`, the nodes whose actions refer to the tag. Nodes whose record is
-// `skipNodeWithData` are skipped with their subtrees.
+// `skipNodeWithData`, and `skipNode`, are skipped with their subtrees (pin nodes share one
+// record, so a pin is skipped by its node).
 void ChangeTagNameEveryWhere(TreeNode& treeRoot, const QString& foldShortTagName,
                              const QString& fnewShortTagName, const QString& foldDeviceName,
                              const QString& fnewDeviceName, QStringList* changedPlaces,
-                             const Record* skipNodeWithData = nullptr);
+                             const Record* skipNodeWithData = nullptr,
+                             const TreeNode* skipNode = nullptr);
 
 }  // namespace telmara

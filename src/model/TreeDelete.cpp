@@ -177,7 +177,7 @@ void TryToDeleteNode(Configuration& config, const TreeNode& node, QStringList& p
         QString name;
         QString prefix;
         // Pin nodes share the inputs/outputs record, which would skip every pin, so a pin
-        // is checked without skipping anything.
+        // being deleted is skipped by its node instead.
         const Record* skipHere = skip;
         switch (n->type()) {
             case TNodeType::ntValue:
@@ -211,7 +211,8 @@ void TryToDeleteNode(Configuration& config, const TreeNode& node, QStringList& p
         }
         // A tag without a name cannot be referred to.
         if (name.isEmpty()) continue;
-        ChangeTagNameEveryWhere(config.root(), name, name, prefix, prefix, &places, skipHere);
+        ChangeTagNameEveryWhere(config.root(), name, name, prefix, prefix, &places, skipHere,
+                                &node);
     }
 }
 

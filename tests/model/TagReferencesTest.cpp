@@ -178,3 +178,20 @@ TEST(CopyActions, CopiesDeeplyAndRewritesTheCopyOnly)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Rename, APinSkippedByItsNodeDoesNotCountItsOwnReference)
+{
+    TreeNode* pin = t.useKa50InputPin(0);
+    NameTestTree::addMessage(pin, QStringLiteral("[Input4]"));
+    NameTestTree::addMessage(other, QStringLiteral("[gpio.Input4] [[gpio.Input4]"));
+
+    QStringList places;
+    ChangeTagNameEveryWhere(t.config.root(), QStringLiteral("Input4"), QStringLiteral("Input4"),
+                            QStringLiteral("gpio"), QStringLiteral("gpio"), &places, nullptr, pin);
+
+    EXPECT_EQ(places, QStringList{QStringLiteral("Variables->t3 (gpio.Input4)")});
+}
+
+}  // namespace
