@@ -9,6 +9,9 @@ namespace telmara {
 struct ProgramDefaults {
     QString devicePassword = QStringLiteral("qahtin");
     QString ntpServer = QStringLiteral("pool.ntp.org");
+    // Protects the container's entry. Containers saved earlier and those the modem's web
+    // interface hands out use the shipped value, so changing it makes them unreadable.
+    QString containerPassword = QStringLiteral("{5E7C2A91-B4F8-4D36-A1E9-C73F28B60D45}");
 };
 
 // The PIN the modem firmware takes for an unset SIM PIN.

@@ -35,6 +35,7 @@ std::uint32_t UniqueIdRegistry::AcquireUniqueId(std::uint32_t storedId)
     std::uint32_t id = storedId;
     while (id == 0 || contains(id)) id = draw();
     accept(id);
+    if (storedId != 0 && id != storedId) replaced_.push_back({storedId, id});
     return id;
 }
 

@@ -6,11 +6,18 @@
 #include <cstdint>
 #include <random>
 #include <set>
+#include <vector>
 
 namespace telmara {
 
 constexpr std::uint32_t kFirstRandomTagId = 1000;
 constexpr std::uint32_t kLastRandomTagId = 2147483646;
+
+// A stored id that was already taken and the id given in its place.
+struct ReplacedTagId {
+    std::uint32_t stored = 0;
+    std::uint32_t given = 0;
+};
 
 class UniqueIdRegistry {
 public:
@@ -18,7 +25,11 @@ public:
 
     // Seeds the generator; tests use a fixed seed to get repeatable ids.
     void seed(std::uint32_t value) { random_.seed(value); }
-    void clear() { ids_.clear(); }
+    void clear()
+    {
+        ids_.clear();
+        replaced_.clear();
+    }
     bool contains(std::uint32_t id) const { return ids_.count(id) != 0; }
     std::size_t size() const { return ids_.size(); }
 
@@ -31,12 +42,16 @@ public:
     std::uint32_t newTagId();
     // Returns an id to the pool when its tag is removed.
     void release(std::uint32_t id) { ids_.erase(id); }
+    // The non-zero ids offered to AcquireUniqueId that were replaced because they were taken,
+    // in order: the duplicates a document held, for checks to report.
+    const std::vector<ReplacedTagId>& replacedIds() const { return replaced_; }
 
 private:
     std::uint32_t draw();
     void accept(std::uint32_t id);
 
     std::set<std::uint32_t> ids_;
+    std::vector<ReplacedTagId> replaced_;
     std::mt19937 random_;
 };
 

@@ -1,0 +1,74 @@
+#include "CliApp.h"
+
+#include <QTextStream>
+#include <exception>
+
+#include "CliContext.h"
+#include "CliOptions.h"
+#include "model/ModelError.h"
+
+namespace telmara {
+
+namespace {
+
+const char* const kUsage =
+    "Usage: telmara-cli [--container-password PASSWORD] COMMAND\n"
+    "\n"
+    "Commands:\n"
+    "  new               describe a new configuration (also with no command)\n"
+    "  convert IN OUT    convert a file; \".xml\" names an XML document, any other name a\n"
+    "                    configuration container\n"
+    "  info FILE         format version, form, model and counts of a file\n"
+    "  check FILE        report references to missing tags, duplicate ids repaired on\n"
+    "                    load and channels that cannot be saved (exit status 3 if any)\n"
+    "  -openfile:FILE -savefile:FILE -close\n"
+    "                    the program's start-up switches; a lone FILE is opened\n"
+    "  --version, --help\n"
+    "\n"
+    "The container password is a program setting; --container-password or the\n"
+    "environment variable TELMARA_CONTAINER_PASSWORD replaces it for this run.\n"
+    "Exit status: 0 done, 1 a file could not be read or written, 2 wrong arguments.\n";
+
+int dispatch(CliContext& ctx, const QStringList& args)
+{
+    const QString command = args.value(0);
+    const QStringList rest = args.mid(1);
+    if (args.isEmpty() || command == QLatin1String("new")) return runNew(ctx);
+    if (command == QLatin1String("convert")) return runConvert(ctx, rest);
+    if (command == QLatin1String("info")) return runInfo(ctx, rest);
+    if (command == QLatin1String("check")) return runCheck(ctx, rest);
+    if (command == QLatin1String("--version")) {
+        ctx.out << "telmara-cli " << TELMARA_VERSION << "\n";
+        return kExitOk;
+    }
+    if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
+        ctx.out << kUsage;
+        return kExitOk;
+    }
+    return runSwitches(ctx, args);
+}
+
+}  // namespace
+
+int runCli(const QStringList& arguments, const QProcessEnvironment& environment)
+{
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const CliOptions options = parseCliOptions(arguments, environment);
+    if (!options.error.isEmpty()) {
+        err << "telmara-cli: " << options.error << "\n" << kUsage;
+        return kExitUsage;
+    }
+    CliContext ctx{ProgramDefaults{}, out, err};
+    if (options.containerPassword) ctx.defaults.containerPassword = *options.containerPassword;
+    try {
+        return dispatch(ctx, options.arguments);
+    } catch (const UserError& e) {
+        err << "telmara-cli: " << e.message() << "\n";
+    } catch (const std::exception& e) {
+        err << "telmara-cli: internal error: " << e.what() << "\n";
+    }
+    return kExitError;
+}
+
+}  // namespace telmara

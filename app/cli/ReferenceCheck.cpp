@@ -1,0 +1,198 @@
+#include "ReferenceCheck.h"
+
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+
+#include "model/CommRecords.h"
+#include "model/Configuration.h"
+#include "model/GpioRecords.h"
+#include "model/TagRecords.h"
+
+namespace telmara {
+
+namespace {
+
+const QString kVariablesPrefix = QStringLiteral("VAR");
+const QString kStringsPrefix = QStringLiteral("STR");
+const QString kSystemPrefix = QStringLiteral("SYS");
+
+QString deviceNameAbove(const TreeNode& node)
+{
+    const TreeNode* device = nearestAncestorOfType(&node, TNodeType::ntDevice);
+    const auto* record = device ? device->dataAs<TBasicDevice>() : nullptr;
+    return record ? record->Name : QString();
+}
+
+// What references may name: tag names and aliases by upper-cased prefix, and task names.
+class TagDirectory {
+public:
+    explicit TagDirectory(const Configuration& config)
+    {
+        for (const TreeNode* n = config.root().firstChild(); n; n = n->nextInTreeOrder())
+            collect(*n);
+    }
+
+    bool hasTag(const QString& prefix, const QString& name) const
+    {
+        const auto it = tags_.find(prefix.toUpper());
+        return it != tags_.end() && it->contains(name.toUpper());
+    }
+    bool hasTask(const QString& name) const { return tasks_.contains(name.toUpper()); }
+
+private:
+    void add(const QString& prefix, const QString& name)
+    {
+        if (!name.isEmpty()) tags_[prefix.toUpper()].insert(name.toUpper());
+    }
+
+    void collect(const TreeNode& n)
+    {
+        if (const auto* tag = n.dataAs<TDeviceTag>()) {
+            // Values and commands of Modbus and SNMP devices.
+            const QString device = tag->DeviceRef ? tag->DeviceRef->Name : deviceNameAbove(n);
+            add(device, tag->Name);
+            add(device, tag->Alias);
+        } else if (const auto* variable = n.dataAs<TVariableRec>()) {
+            const QString device = deviceNameAbove(n);
+            const QString prefix = device.isEmpty() ? kVariablesPrefix : device;
+            add(prefix, variable->Name);
+            add(prefix, variable->Alias);
+        } else if (n.is(TNodeType::ntInput) || n.is(TNodeType::ntOutput)) {
+            const TPinConfig* pin = n.pin();
+            const auto* gpio = n.dataAs<TGPIOSettings>();
+            if (!pin || !gpio) return;
+            const QString socket = gpio->socketName(*pin);
+            add(socket, n.is(TNodeType::ntInput) ? pin->NameAsInput : pin->NameAsOutput);
+            add(socket, pin->Alias);
+        } else if (n.is(TNodeType::ntModemStrings)) {
+            if (const auto* strings = n.dataAs<TModemStrings>())
+                for (const auto& s : strings->UserStrings) add(kStringsPrefix, s.Name);
+        } else if (const auto* value = n.dataAs<TSystemValueRec>()) {
+            add(kSystemPrefix, value->Name);
+        } else if (const auto* command = n.dataAs<TSystemCommandRec>()) {
+            add(kSystemPrefix, command->Name);
+        } else if (const auto* task = n.dataAs<TTask>()) {
+            if (!task->TaskName.isEmpty()) tasks_.insert(task->TaskName.toUpper());
+            if (!task->TaskAlias.isEmpty()) tasks_.insert(task->TaskAlias.toUpper());
+        }
+    }
+
+    QHash<QString, QSet<QString>> tags_;
+    QSet<QString> tasks_;
+};
+
+// Every "[...]" of a text: a reference alone or within a formula or message.
+QStringList referencesIn(const QString& text)
+{
+    QStringList found;
+    qsizetype open = text.indexOf(u'[');
+    while (open >= 0) {
+        const qsizetype close = text.indexOf(u']', open + 1);
+        if (close < 0) break;
+        found.append(text.mid(open, close - open + 1));
+        open = text.indexOf(u'[', close + 1);
+    }
+    return found;
+}
+
+// The fields of an action that hold tag references, as the renames treat them.
+QStringList tagFields(const TSchedEventAction& a)
+{
+    QStringList fields;
+    if (a.UseCondition) {
+        fields << a.WhatToCompare << a.CompareWithVal1;
+        if (a.Comparation > kLastSingleOperandComparation) fields << a.CompareWithVal2;
+        if (a.SecondCondition != 0) {
+            fields << a.WhatToCompare2 << a.CompareWithVal3;
+            if (a.Comparation2 > kLastSingleOperandComparation) fields << a.CompareWithVal4;
+        }
+    }
+    switch (a.ActionType) {
+        case TTaskType::tsSendMessageToGroup:
+            fields << a.AlarmText;
+            break;
+        case TTaskType::tsSetVariable:
+        case TTaskType::tsSetString:
+            fields << a.TagToSet << a.ValueToSet;
+            break;
+        case TTaskType::tsSetOutput:
+            fields << a.OutputToSet << a.ValueToSet;
+            break;
+        case TTaskType::tsExecCommand:
+            fields << a.CommandName;
+            break;
+        case TTaskType::tsParseString:
+            fields << a.StringTagToParse << a.NumVariableToSet;
+            break;
+        case TTaskType::tsSendUSSD:
+            fields << a.ValueToSet;
+            break;
+        default:
+            break;
+    }
+    return fields;
+}
+
+bool resolves(const TagDirectory& tags, const QString& reference, const QString& context)
+{
+    const QString inner = reference.mid(1, reference.size() - 2);
+    const qsizetype dot = inner.indexOf(u'.');
+    if (dot < 0) return tags.hasTag(context, inner);
+    return tags.hasTag(inner.left(dot), inner.mid(dot + 1));
+}
+
+struct ActionOwner {
+    const SchedEventActions* actions = nullptr;
+    QString context;  // the prefix that short references of these actions use
+};
+
+ActionOwner actionOwnerOf(const TreeNode& n)
+{
+    if (const auto* value = n.dataAs<TValueRec>()) return {&value->Actions, deviceNameAbove(n)};
+    if (const auto* value = n.dataAs<TSNMPValue>()) return {&value->Actions, deviceNameAbove(n)};
+    if (const auto* variable = n.dataAs<TVariableRec>()) {
+        const QString device = deviceNameAbove(n);
+        return {&variable->Actions, device.isEmpty() ? kVariablesPrefix : device};
+    }
+    if (const auto* value = n.dataAs<TSystemValueRec>()) return {&value->Actions, kSystemPrefix};
+    if (const auto* task = n.dataAs<TTask>()) return {&task->Actions, {}};
+    if (n.is(TNodeType::ntInput) || n.is(TNodeType::ntOutput)) {
+        const TPinConfig* pin = n.pin();
+        const auto* gpio = n.dataAs<TGPIOSettings>();
+        if (pin && gpio) return {&pin->Actions, gpio->socketName(*pin)};
+    }
+    return {};
+}
+
+}  // namespace
+
+std::vector<BrokenReference> findBrokenReferences(const Configuration& config)
+{
+    const TagDirectory tags(config);
+    std::vector<BrokenReference> broken;
+    for (const TreeNode* n = config.root().firstChild(); n; n = n->nextInTreeOrder()) {
+        const ActionOwner owner = actionOwnerOf(*n);
+        if (!owner.actions) continue;
+        int number = 0;
+        for (const auto& action : *owner.actions) {
+            ++number;
+            auto report = [&](const QString& reference) {
+                broken.push_back({n->path().join(QStringLiteral("->")), number, reference});
+            };
+            for (const QString& field : tagFields(*action))
+                for (const QString& reference : referencesIn(field))
+                    if (!resolves(tags, reference, owner.context)) report(reference);
+            // "Execute task" names a task as the whole field, never with a prefix.
+            if (action->ActionType == TTaskType::tsExecuteTask) {
+                const QString& task = action->CommandName;
+                if (!task.startsWith(u'[') || !task.endsWith(u']') ||
+                    !tags.hasTask(task.mid(1, task.size() - 2)))
+                    report(task);
+            }
+        }
+    }
+    return broken;
+}
+
+}  // namespace telmara

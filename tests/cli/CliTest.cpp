@@ -1,0 +1,288 @@
+#include <QRegularExpression>
+
+#include "CliFixture.h"
+#include "model/CommRecords.h"
+#include "model/Configuration.h"
+#include "model/ModelNames.h"
+#include "model/TagRecords.h"
+#include "model/TreeAdd.h"
+#include "settings/Container.h"
+#include "settings/FileCommands.h"
+#include "settings/SettingsDocument.h"
+
+using namespace telmara;
+
+namespace {
+
+const QString kShippedPassword = ProgramDefaults{}.containerPassword;
+
+TreeNode* addNamed(TreeNode* node, const QString& name)
+{
+    if (auto* device = node->dataAs<TBasicDevice>()) device->Name = name;
+    if (auto* tag = node->dataAs<TDeviceTag>()) tag->Name = name;
+    if (auto* variable = node->dataAs<TVariableRec>()) variable->Name = name;
+    if (auto* task = node->dataAs<TTask>()) task->TaskName = name;
+    node->setCaption(name);
+    return node;
+}
+
+// Two devices with values and a command, variables, a task, subscribers and a group; the
+// actions of Pump's Level name one missing tag and one missing task.
+struct Sample {
+    Configuration config;
+    TValueRec* pumpLevel = nullptr;
+    TValueRec* tankLevel = nullptr;
+
+    Sample()
+    {
+        TreeNode* channel = config.fCommChannels->firstChild();
+        TreeNode* pump = addNamed(addDevice(config, channel), QStringLiteral("Pump"));
+        TreeNode* tank = addNamed(addDevice(config, channel), QStringLiteral("Tank"));
+        pumpLevel = addNamed(addValue(config, pump), QStringLiteral("Level"))->dataAs<TValueRec>();
+        addNamed(addValue(config, pump), QStringLiteral("Pressure"));
+        tankLevel = addNamed(addValue(config, tank), QStringLiteral("Level"))->dataAs<TValueRec>();
+        addNamed(addCommand(config, pump), QStringLiteral("Start"));
+        addNamed(addVariable(config, config.fVariables), QStringLiteral("Limit"));
+        addNamed(addVariable(config, config.fVariables), QStringLiteral("Count"));
+        addNamed(addTask(config), QStringLiteral("Night"));
+        config.recipients().AppendAbonent(0, QStringLiteral("Ann"), QStringLiteral("+1"), true, {},
+                                          false, {}, false, true);
+        config.recipients().AppendAbonent(1, QStringLiteral("Bob"), QStringLiteral("+2"), true, {},
+                                          false, {}, false, true);
+        config.recipients().AppendAbonentGroup(2, QStringLiteral("Operators"),
+                                               QStringLiteral("0,1"));
+    }
+
+    void addBrokenReferences()
+    {
+        TSchedEventAction& set = pumpLevel->Actions.append();
+        set.UseCondition = true;
+        set.WhatToCompare = QStringLiteral("[Level]");
+        set.CompareWithVal1 = QStringLiteral("[var.Limit]");
+        set.ActionType = TTaskType::tsSetVariable;
+        set.TagToSet = QStringLiteral("[VAR.count]");
+        set.ValueToSet = QStringLiteral("[Pump.Levl] + [Tank.Level] * 2");
+        TSchedEventAction& run = pumpLevel->Actions.append();
+        run.ActionType = TTaskType::tsExecuteTask;
+        run.CommandName = QStringLiteral("[Day]");
+        TSchedEventAction& night = tankLevel->Actions.append();
+        night.ActionType = TTaskType::tsExecuteTask;
+        night.CommandName = QStringLiteral("[night]");
+    }
+};
+
+// Bytes of a binary document apart from its checksum and writing date.
+QByteArray withoutCrcAndDate(QByteArray document)
+{
+    return document.size() < 14 ? document : document.remove(4, 10);
+}
+
+}  // namespace
+
+TEST_F(CliTest, ConvertsContainerToXmlAndBack)
+{
+    Sample sample;
+    saveToFile(sample.config, path(QStringLiteral("a.kcf")));
+
+    const CliResult toXml =
+        cli({QStringLiteral("convert"), QStringLiteral("a.kcf"), QStringLiteral("b.xml")});
+    ASSERT_EQ(toXml.exitCode, 0) << toXml.err.toStdString();
+    EXPECT_TRUE(readFile(QStringLiteral("b.xml")).startsWith("<?xml"));
+    EXPECT_TRUE(toXml.out.contains(QStringLiteral("(XML, version ")));
+
+    const CliResult back =
+        cli({QStringLiteral("convert"), QStringLiteral("b.xml"), QStringLiteral("c.kcf")});
+    ASSERT_EQ(back.exitCode, 0) << back.err.toStdString();
+    // Loading sorts the tree, so compare with the same file taken through a load as well:
+    // the detour through XML must lose nothing.
+    const CliResult direct =
+        cli({QStringLiteral("convert"), QStringLiteral("a.kcf"), QStringLiteral("d.kcf")});
+    ASSERT_EQ(direct.exitCode, 0) << direct.err.toStdString();
+    const QByteArray viaBinary = readContainer(readFile(QStringLiteral("d.kcf")), kShippedPassword);
+    const QByteArray viaXml = readContainer(readFile(QStringLiteral("c.kcf")), kShippedPassword);
+    ASSERT_FALSE(viaBinary.isEmpty());
+    EXPECT_EQ(withoutCrcAndDate(viaXml), withoutCrcAndDate(viaBinary));
+}
+
+TEST_F(CliTest, InfoDescribesTheFile)
+{
+    Sample sample;
+    saveToFile(sample.config, path(QStringLiteral("a.kcf")));
+    saveToFile(sample.config, path(QStringLiteral("a.xml")));
+    const QString counts =
+        QStringLiteral(
+            "model: %1\nchannels: 1\ndevices: 2\nvalues: 3\ncommands: 1\nvariables: 2\ntasks: 1\n"
+            "subscribers: 2\ngroups: 1\n")
+            .arg(modelName(sample.config.modemModel()));
+
+    const int version = saveSettingsDocument(sample.config, true, false).version;
+    ASSERT_EQ(version % 2, 0);
+
+    const CliResult binary = cli({QStringLiteral("info"), QStringLiteral("a.kcf")});
+    ASSERT_EQ(binary.exitCode, 0) << binary.err.toStdString();
+    EXPECT_EQ(binary.out, QStringLiteral("file: a.kcf\nform: container\n"
+                                         "version: %1 (short form)\n")
+                                  .arg(version) +
+                              counts);
+    const CliResult xml = cli({QStringLiteral("info"), QStringLiteral("a.xml")});
+    ASSERT_EQ(xml.exitCode, 0) << xml.err.toStdString();
+    EXPECT_EQ(xml.out,
+              QStringLiteral("file: a.xml\nform: XML\nversion: %1\n").arg(version) + counts);
+}
+
+TEST_F(CliTest, BadFilesEndWithTheMessageAndAFailureStatus)
+{
+    Sample sample;
+    const QByteArray document = saveSettingsDocument(sample.config, false, false).bytes;
+    QByteArray changedLast = document;
+    changedLast.back() = static_cast<char>(changedLast.back() ^ 0x01);
+    writeFile(QStringLiteral("changed.kcf"), buildContainer(changedLast, kShippedPassword));
+    writeFile(QStringLiteral("short.kcf"), buildContainer(document.left(6), kShippedPassword));
+    const QByteArray zip = buildContainer(document, kShippedPassword);
+    writeFile(QStringLiteral("truncated.kcf"), zip.left(zip.size() * 2 / 3));
+    writeFile(QStringLiteral("password.kcf"), buildContainer(document, QStringLiteral("other")));
+    writeFile(QStringLiteral("half.xml"),
+              saveSettingsDocument(sample.config, true, false).bytes.left(200));
+
+    const struct {
+        const char* file;
+        const char* message;
+    } cases[] = {
+        {"changed.kcf", "Corrupted settings file"},
+        {"short.kcf", "Corrupted settings file"},
+        {"truncated.kcf", "Cannot open the configuration container: "},
+        {"password.kcf", "Cannot read \"settings.dat\" from the configuration container: "},
+        {"half.xml", ""},
+        {"absent.kcf", "Cannot open \""},
+    };
+    for (const auto& c : cases) {
+        for (const char* command : {"info", "check", "convert"}) {
+            QStringList args{QLatin1String(command), QLatin1String(c.file)};
+            if (args.front() == QLatin1String("convert")) args << QStringLiteral("out.xml");
+            const CliResult r = cli(args);
+            EXPECT_NE(r.exitCode, 0) << command << " " << c.file;
+            EXPECT_TRUE(r.err.startsWith(QStringLiteral("telmara-cli: ") + c.message))
+                << command << " " << c.file << ": " << r.err.toStdString();
+            EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+        }
+    }
+    EXPECT_TRUE(readFile(QStringLiteral("out.xml")).isEmpty());
+}
+
+TEST_F(CliTest, ContainerPasswordCanBeReplacedAndIsNeverShown)
+{
+    const QString password = QStringLiteral("site-7781");
+    ProgramDefaults site;
+    site.containerPassword = password;
+    Configuration config(site);
+    saveToFile(config, path(QStringLiteral("site.kcf")));
+
+    const CliResult shipped = cli({QStringLiteral("info"), QStringLiteral("site.kcf")});
+    EXPECT_EQ(shipped.exitCode, 1);
+
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("TELMARA_CONTAINER_PASSWORD"), password);
+    const CliResult byEnv = cli({QStringLiteral("info"), QStringLiteral("site.kcf")}, env);
+    EXPECT_EQ(byEnv.exitCode, 0) << byEnv.err.toStdString();
+
+    // The option wins over the environment, in both spellings.
+    env.insert(QStringLiteral("TELMARA_CONTAINER_PASSWORD"), QStringLiteral("wrong"));
+    for (const QStringList& args :
+         {QStringList{QStringLiteral("--container-password"), password, QStringLiteral("info"),
+                      QStringLiteral("site.kcf")},
+          QStringList{QStringLiteral("info"), QStringLiteral("site.kcf"),
+                      QStringLiteral("--container-password=") + password}}) {
+        const CliResult r = cli(args, env);
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_FALSE(r.out.contains(password) || r.err.contains(password));
+    }
+    const CliResult wrong =
+        cli({QStringLiteral("convert"), QStringLiteral("site.kcf"), QStringLiteral("x.xml")}, env);
+    EXPECT_EQ(wrong.exitCode, 1);
+    EXPECT_FALSE(wrong.err.contains(QStringLiteral("wrong")));
+    EXPECT_EQ(cli({QStringLiteral("info"), QStringLiteral("--container-password")}).exitCode, 2);
+}
+
+TEST_F(CliTest, SwitchesConvertAndStopAtTheFirstError)
+{
+    Sample sample;
+    saveToFile(sample.config, path(QStringLiteral("in.kcf")));
+    const CliResult ok =
+        cli({QStringLiteral("-openfile:in.kcf"), QStringLiteral("/SAVEFILE=out.xml"),
+             QStringLiteral("-close"), QStringLiteral("-savefile:after-close.xml")});
+    ASSERT_EQ(ok.exitCode, 0) << ok.err.toStdString();
+    EXPECT_EQ(openFromFile(path(QStringLiteral("out.xml")))->recipients().subscribers().size(), 2u);
+    EXPECT_TRUE(readFile(QStringLiteral("after-close.xml")).isEmpty());
+
+    // The window reports a failed open and goes on with a new configuration; a headless run
+    // must not write that in place of the file it was asked to convert.
+    writeFile(QStringLiteral("bad.kcf"), "junk");
+    const CliResult bad = cli({QStringLiteral("-openfile:bad.kcf"),
+                               QStringLiteral("-savefile:never.xml"), QStringLiteral("-close")});
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_TRUE(bad.err.contains(QStringLiteral("Not a zip archive"))) << bad.err.toStdString();
+    EXPECT_TRUE(readFile(QStringLiteral("never.xml")).isEmpty());
+
+    const CliResult lone = cli({path(QStringLiteral("in.kcf"))});
+    EXPECT_EQ(lone.exitCode, 0) << lone.err.toStdString();
+    EXPECT_EQ(cli({QStringLiteral("no-such-file.kcf")}).exitCode, 2);
+}
+
+TEST_F(CliTest, CheckReportsReferencesDuplicateIdsAndUnsavableChannels)
+{
+    Sample clean;
+    saveToFile(clean.config, path(QStringLiteral("clean.xml")));
+    const CliResult ok = cli({QStringLiteral("check"), QStringLiteral("clean.xml")});
+    EXPECT_EQ(ok.exitCode, 0) << ok.out.toStdString() << ok.err.toStdString();
+    EXPECT_EQ(ok.out, QStringLiteral("clean.xml: no problems found\n"));
+
+    Sample sample;
+    sample.addBrokenReferences();
+    saveToFile(sample.config, path(QStringLiteral("refs.kcf")));
+    QString xml = QString::fromUtf8(saveSettingsDocument(sample.config, true, false).bytes);
+    const QString tankId = QStringLiteral("UniqueId=\"%1\"").arg(sample.tankLevel->UniqueId);
+    ASSERT_TRUE(xml.contains(tankId));
+    xml.replace(tankId, QStringLiteral("UniqueId=\"%1\"").arg(sample.pumpLevel->UniqueId));
+    xml.replace(QRegularExpression(QStringLiteral("PortRole=\"\\d+\"")),
+                QStringLiteral("PortRole=\"255\""));
+    writeFile(QStringLiteral("damaged.xml"), xml.toUtf8());
+
+    const CliResult refs = cli({QStringLiteral("check"), QStringLiteral("refs.kcf")});
+    EXPECT_EQ(refs.exitCode, 3) << refs.err.toStdString();
+    const QStringList lines = refs.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << refs.out.toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("reference: ")));
+    EXPECT_TRUE(lines[0].endsWith(
+        QStringLiteral("->Pump->Values->Level: action 1: \"[Pump.Levl]\" names no existing tag")))
+        << lines[0].toStdString();
+    EXPECT_TRUE(
+        lines[1].endsWith(QStringLiteral("->Level: action 2: \"[Day]\" names no existing tag")))
+        << lines[1].toStdString();
+    EXPECT_EQ(lines[2], QStringLiteral("refs.kcf: 2 problems found"));
+
+    const CliResult damaged = cli({QStringLiteral("check"), QStringLiteral("damaged.xml")});
+    EXPECT_EQ(damaged.exitCode, 3) << damaged.err.toStdString();
+    EXPECT_TRUE(damaged.out.contains(QStringLiteral("duplicate id: ")))
+        << damaged.out.toStdString();
+    EXPECT_TRUE(damaged.out.contains(
+        QStringLiteral("id %1 was already taken").arg(sample.pumpLevel->UniqueId)));
+    EXPECT_TRUE(damaged.out.contains(
+        QStringLiteral(": cannot be saved: Incorrect type of communication channel")))
+        << damaged.out.toStdString();
+}
+
+TEST_F(CliTest, UsageErrorsAndTheNewConfiguration)
+{
+    for (const QStringList& args :
+         {QStringList{QStringLiteral("convert"), QStringLiteral("only-one.kcf")},
+          QStringList{QStringLiteral("info")},
+          QStringList{QStringLiteral("check"), QStringLiteral("a"), QStringLiteral("b")}}) {
+        const CliResult r = cli(args);
+        EXPECT_EQ(r.exitCode, 2) << args.join(u' ').toStdString();
+        EXPECT_TRUE(r.err.startsWith(QStringLiteral("Usage: telmara-cli ")));
+    }
+    const CliResult fresh = cli({QStringLiteral("new")});
+    EXPECT_EQ(fresh.exitCode, 0);
+    EXPECT_TRUE(fresh.out.startsWith(QStringLiteral("New configuration\n")));
+    EXPECT_EQ(cli({}).out, fresh.out);
+}
