@@ -5,6 +5,7 @@
 #include <QTextStream>
 
 #include "model/ProgramDefaults.h"
+#include "model/TimeZoneList.h"
 #include "settings/FileCommands.h"
 #include "settings/SettingsContext.h"
 
@@ -21,6 +22,8 @@ struct CliContext {
     ProgramDefaults defaults;
     QTextStream& out;
     QTextStream& err;
+    // The zones beside the program; the clock fields of a saved file are derived from them.
+    TimeZoneList timeZones = loadTimeZonesFile(programTimeZonesFilePath());
 
     LoadOptions loadOptions() const
     {
@@ -32,6 +35,7 @@ struct CliContext {
     SaveOptions saveOptions() const
     {
         SaveOptions options;
+        options.timeZones = &timeZones;
         options.reportItemError = [this](const QString& message) {
             err << "telmara-cli: warning: " << message << Qt::endl;
         };

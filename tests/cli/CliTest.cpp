@@ -286,3 +286,15 @@ TEST_F(CliTest, UsageErrorsAndTheNewConfiguration)
     EXPECT_TRUE(fresh.out.startsWith(QStringLiteral("New configuration\n")));
     EXPECT_EQ(cli({}).out, fresh.out);
 }
+
+TEST_F(CliTest, SavedClockFieldsComeFromTheZoneListBesideTheProgram)
+{
+    // The tests run with TZ=UTC: a new configuration names the UTC zone, which has no
+    // daylight saving, so both month fields are -1 in the saved document.
+    const CliResult saved = cli({QStringLiteral("-savefile:n.xml"), QStringLiteral("-close")});
+    ASSERT_EQ(saved.exitCode, 0) << saved.err.toStdString();
+    const QByteArray xml = readFile(QStringLiteral("n.xml"));
+    EXPECT_TRUE(xml.contains("TimeZoneSelectedStandard=\"Coordinated Universal Time\""));
+    EXPECT_TRUE(xml.contains("TimeZoneStartMonth=\"-1\""));
+    EXPECT_TRUE(xml.contains("TimeZoneEndMonth=\"-1\""));
+}
