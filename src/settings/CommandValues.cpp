@@ -112,25 +112,6 @@ bool hasNumericForm(const TCommandRec& command)
     return true;
 }
 
-bool hasStoredWidth(std::uint8_t valueType)
-{
-    switch (valueType) {
-        case 2:
-        case 3:
-        case 4:
-        case 5:
-        case 11:
-        case 16:
-        case 17:
-        case 18:
-        case 19:
-        case 20:
-            return true;
-        default:
-            return false;
-    }
-}
-
 void writeNumericValue(DocumentWriter& out, std::string_view name, std::uint8_t valueType,
                        const CommandValue& value)
 {

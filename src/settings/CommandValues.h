@@ -21,8 +21,6 @@ bool hasNumericForm(const TCommandRec& command);
 // The value at `index`, or the number 0 past the end of the list.
 CommandValue commandValueAt(const TCommandRec& command, int index);
 
-// Whether values of this type code are stored in numeric form at all.
-bool hasStoredWidth(std::uint8_t valueType);
 // Integer codes are rounded to the nearest integer and cut to the width; floating-point
 // codes are stored as binary32 or binary64. Other codes write nothing.
 void writeNumericValue(DocumentWriter& out, std::string_view name, std::uint8_t valueType,

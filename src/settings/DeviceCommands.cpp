@@ -7,6 +7,7 @@
 #include "model/Configuration.h"
 #include "model/RecordDefaults.h"
 #include "model/TagRecords.h"
+#include "model/ValueTypes.h"
 #include "model/TreeNode.h"
 
 namespace telmara {
@@ -79,7 +80,7 @@ void readModbusCommand(DocumentReader& in, TCommandRec& c)
     c.Values.reserve(c.ValsCount);
     for (int i = 0; i < c.ValsCount; ++i) {
         const std::string name = plainValue ? std::string("value") : indexed("value", i);
-        c.Values.push_back(hasStoredWidth(c.ValueType) ? readNumericValue(in, name, c.ValueType)
+        c.Values.push_back(isNumericValueType(c.ValueType) ? readNumericValue(in, name, c.ValueType)
                                                        : CommandValue{std::int64_t{0}});
     }
     c.AcceptGroup = in.readUInt8("AcceptGroup");

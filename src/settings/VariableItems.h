@@ -25,7 +25,4 @@ void readVariableItem(ReadContext& ctx, ItemTree& tree, TreeNode& container, int
 void readVariableItemBody(ReadContext& ctx, ItemTree& tree, TreeNode& container,
                           std::uint8_t nodeType, int depth);
 
-// Integer type codes keep a variable's start value as an Int64, the others as a Double.
-bool startValueIsInteger(std::uint8_t varType);
-
 }  // namespace telmara

@@ -7,6 +7,7 @@
 #include "model/Configuration.h"
 #include "model/RecordDefaults.h"
 #include "model/TagRecords.h"
+#include "model/ValueTypes.h"
 
 namespace telmara {
 
@@ -23,7 +24,7 @@ void writeVariable(WriteContext& ctx, const TVariableRec& v)
     out.writeText("Name", v.Name);
     out.writeText("Alias", v.Alias);
     out.writeUInt8("varType", v.varType);
-    if (startValueIsInteger(v.varType))
+    if (isIntegerValueType(v.varType))
         out.writeInt64("StartValue", v.StartValue);
     else
         out.writeFloat64("StartValue", std::bit_cast<double>(v.StartValue));
@@ -45,7 +46,7 @@ void readVariable(ReadContext& ctx, ItemTree& tree, TreeNode& container)
     v->Name = in.readText("Name");
     v->Alias = in.readText("Alias");
     v->varType = in.readUInt8("varType");
-    v->StartValue = startValueIsInteger(v->varType)
+    v->StartValue = isIntegerValueType(v->varType)
                         ? in.readInt64("StartValue")
                         : std::bit_cast<std::int64_t>(in.readFloat64("StartValue"));
     v->Options = TTagOptions::fromByte(in.readUInt8("Options"));
@@ -74,23 +75,6 @@ void readVariableGroup(ReadContext& ctx, ItemTree& tree, TreeNode& container, in
 }
 
 }  // namespace
-
-bool startValueIsInteger(std::uint8_t varType)
-{
-    switch (varType) {
-        case 2:
-        case 3:
-        case 11:
-        case 16:
-        case 17:
-        case 18:
-        case 19:
-        case 20:
-            return true;
-        default:
-            return false;
-    }
-}
 
 QString variableItemProblem(const TreeNode& node)
 {
