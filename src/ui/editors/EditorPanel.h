@@ -1,0 +1,53 @@
+#pragma once
+// Base of every editor panel shown in the main window's dock area. A panel edits the record
+// of one node in place; the window calls these three entry points and nothing else.
+
+#include <QWidget>
+
+namespace telmara {
+
+class EditorHost;
+class TreeNode;
+
+class EditorPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit EditorPanel(EditorHost& host, QWidget* parent = nullptr);
+
+    // Shows `node` (null empties the panel). Called before the panel is shown.
+    virtual void UpdateDisplayData(TreeNode* node) = 0;
+    // Commits a pending edit of the name (and alias) fields as if the user had left them.
+    virtual void FinishEnteringName() {}
+    // Refills every recipient-group choice of the panel from the configuration.
+    virtual void FillAbonentGroupsList() {}
+    // The node shown, or null.
+    TreeNode* shownNode() const { return node_; }
+
+protected:
+    EditorHost& host() const { return host_; }
+    void setShownNode(TreeNode* node) { node_ = node; }
+    // True when the panel must not store anything: while it fills itself, while the tree
+    // is loading, or while groups are redistributed.
+    bool storingBlocked() const;
+
+    bool selfUpdate_ = false;
+
+private:
+    EditorHost& host_;   // not owned; outlives every panel
+    TreeNode* node_ = nullptr;  // not owned
+};
+
+// Sets a panel's self-update flag for its lifetime, so every path clears it again.
+class SelfUpdateGuard {
+public:
+    explicit SelfUpdateGuard(bool& flag) : flag_(flag), previous_(flag) { flag_ = true; }
+    ~SelfUpdateGuard() { flag_ = previous_; }
+    SelfUpdateGuard(const SelfUpdateGuard&) = delete;
+    SelfUpdateGuard& operator=(const SelfUpdateGuard&) = delete;
+
+private:
+    bool& flag_;
+    bool previous_;
+};
+
+}  // namespace telmara
