@@ -21,6 +21,9 @@ const char* const kUsage =
     "  info FILE         format version, form, model and counts of a file\n"
     "  check FILE        report references to missing tags, duplicate ids repaired on\n"
     "                    load and channels that cannot be saved (exit status 3 if any)\n"
+    "  sample OUT [DEVICES [VALUES]]\n"
+    "                    write a realistic sample configuration (default 12 devices with\n"
+    "                    24 values each) for demonstrations and load tests\n"
     "  -openfile:FILE -savefile:FILE -close\n"
     "                    the program's start-up switches; a lone FILE is opened\n"
     "  --version, --help\n"
@@ -37,6 +40,7 @@ int dispatch(CliContext& ctx, const QStringList& args)
     if (command == QLatin1String("convert")) return runConvert(ctx, rest);
     if (command == QLatin1String("info")) return runInfo(ctx, rest);
     if (command == QLatin1String("check")) return runCheck(ctx, rest);
+    if (command == QLatin1String("sample")) return runSample(ctx, rest);
     if (command == QLatin1String("--version")) {
         ctx.out << "telmara-cli " << TELMARA_VERSION << "\n";
         return kExitOk;

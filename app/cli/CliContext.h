@@ -53,6 +53,7 @@ int runNew(CliContext& ctx);
 int runConvert(CliContext& ctx, const QStringList& args);
 int runInfo(CliContext& ctx, const QStringList& args);
 int runCheck(CliContext& ctx, const QStringList& args);
+int runSample(CliContext& ctx, const QStringList& args);
 // The start-up switches ("-openfile:X -savefile:Y -close") or a lone file name.
 int runSwitches(CliContext& ctx, const QStringList& args);
 

@@ -298,3 +298,21 @@ TEST_F(CliTest, SavedClockFieldsComeFromTheZoneListBesideTheProgram)
     EXPECT_TRUE(xml.contains("TimeZoneStartMonth=\"-1\""));
     EXPECT_TRUE(xml.contains("TimeZoneEndMonth=\"-1\""));
 }
+
+TEST_F(CliTest, SampleWritesAConfigurationThatChecksClean)
+{
+    const CliResult made = cli({QStringLiteral("sample"), QStringLiteral("s.kcf"),
+                                QStringLiteral("4"), QStringLiteral("10")});
+    ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+    const CliResult info = cli({QStringLiteral("info"), QStringLiteral("s.kcf")});
+    ASSERT_EQ(info.exitCode, 0) << info.err.toStdString();
+    EXPECT_TRUE(info.out.contains(QStringLiteral("devices: 4\nvalues: 40\n"))) << info.out.toStdString();
+    const CliResult check = cli({QStringLiteral("check"), QStringLiteral("s.kcf")});
+    EXPECT_EQ(check.exitCode, 0) << check.out.toStdString();
+
+    for (const QStringList& bad : {QStringList{QStringLiteral("sample")},
+                                   QStringList{QStringLiteral("sample"), QStringLiteral("x.kcf"),
+                                               QStringLiteral("0")}}) {
+        EXPECT_EQ(cli(bad).exitCode, 2);
+    }
+}

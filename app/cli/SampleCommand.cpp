@@ -1,0 +1,41 @@
+// `telmara-cli sample OUT [DEVICES [VALUES]]`: writes a realistic sample configuration.
+
+#include "CliContext.h"
+#include "model/Configuration.h"
+#include "model/SampleConfiguration.h"
+
+namespace telmara {
+
+namespace {
+
+bool parseCount(const QString& text, int max, int& count)
+{
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    if (!ok || n < 1 || n > max)
+        return false;
+    count = n;
+    return true;
+}
+
+}  // namespace
+
+int runSample(CliContext& ctx, const QStringList& args)
+{
+    SampleSize size;
+    // Device names and Modbus ids run out beyond a few hundred devices per channel.
+    if (args.isEmpty() || args.size() > 3 ||
+        (args.size() > 1 && !parseCount(args[1], 400, size.devices)) ||
+        (args.size() > 2 && !parseCount(args[2], 2000, size.valuesPerDevice))) {
+        ctx.err << "telmara-cli: sample needs OUT, and optionally DEVICES (1-400) and "
+                   "VALUES per device (1-2000)\n";
+        return kExitUsage;
+    }
+    Configuration config(ctx.defaults);
+    buildSampleConfiguration(config, size);
+    saveToFile(config, args[0], ctx.saveOptions());
+    ctx.out << "Sample configuration written to " << args[0] << "\n";
+    return kExitOk;
+}
+
+}  // namespace telmara

@@ -1,0 +1,127 @@
+#include "SampleConfiguration.h"
+
+#include <array>
+
+#include "CommRecords.h"
+#include "Configuration.h"
+#include "Recipients.h"
+#include "SettingsRecords.h"
+#include "TagRecords.h"
+#include "TreeAdd.h"
+#include "TreeNode.h"
+#include "TreeSort.h"
+
+namespace telmara {
+namespace {
+
+constexpr std::array kDeviceNames{"Boiler room",  "Pump station", "Heat meter", "Water meter",
+                                  "Chiller",      "Generator",    "UPS",        "Tank farm",
+                                  "Compressor",   "Ventilation",  "Substation", "Flow meter"};
+constexpr std::array kValueNames{"Temperature", "Pressure",   "Flow",       "Level",
+                                 "Voltage L1",  "Voltage L2", "Voltage L3", "Current",
+                                 "Power",       "Energy",     "Frequency",  "Run hours",
+                                 "Alarm word",  "State",      "Setpoint",   "Speed"};
+constexpr std::array kCommandNames{"Start", "Stop", "Reset alarm", "Set point", "Mode"};
+constexpr std::array kVariableNames{"Setpoint", "Mode", "Counter", "Limit", "Delay"};
+
+void rename(TreeNode* node, const QString& name)
+{
+    if (auto* tag = node->dataAs<TDeviceTag>())
+        tag->Name = name;
+    else if (auto* device = node->dataAs<TBasicDevice>())
+        device->Name = name;
+    else if (auto* variable = node->dataAs<TVariableRec>())
+        variable->Name = name;
+    node->setCaption(name);
+}
+
+void addAlarm(SchedEventActions& actions, const QString& tag, int group)
+{
+    TSchedEventAction& alarm = actions.append();
+    alarm.UseCondition = true;
+    alarm.WhatToCompare = tag;
+    alarm.Comparation = 2;
+    alarm.CompareWithVal1 = QStringLiteral("100");
+    alarm.ActionType = TTaskType::tsSendMessageToGroup;
+    alarm.AlarmText = QStringLiteral("%1 is above 100").arg(tag);
+    alarm.AlarmGroup = group;
+}
+
+void addDevices(TreeAdder& add, TreeNode* channel, const SampleSize& size, int first)
+{
+    for (int d = first; d < size.devices; d += 2) {
+        TreeNode* device = add.addDevice(channel);
+        const QString name = QString::fromLatin1(kDeviceNames[d % kDeviceNames.size()]) +
+                             (d >= int(kDeviceNames.size())
+                                  ? QStringLiteral(" %1").arg(d / kDeviceNames.size() + 1)
+                                  : QString());
+        rename(device, name);
+        TreeNode* values = device->firstChild();
+        TreeNode* alarms = add.addValuesGroup(values, nullptr, QStringLiteral("Alarms"));
+        for (int v = 0; v < size.valuesPerDevice; ++v) {
+            const bool alarm = v % 5 == 4;
+            QString valueName = QString::fromLatin1(kValueNames[v % kValueNames.size()]);
+            if (v >= int(kValueNames.size()))
+                valueName += QStringLiteral(" %1").arg(v / kValueNames.size() + 1);
+            TreeNode* value = add.addValue(alarm ? alarms : values, nullptr, valueName, {});
+            if (!value)
+                continue;
+            auto* rec = value->dataAs<TValueRec>();
+            rec->Adress = static_cast<std::uint16_t>(100 + v * 2);
+            rec->ReadFunc = alarm ? 1 : 3;
+            if (v % 3 == 0) {
+                rec->Options.insert(TTagOption::toUseScaling);
+                rec->ScaleCoef = 10;
+            }
+            if (alarm)
+                addAlarm(rec->Actions, QStringLiteral("[%1]").arg(valueName), 2);
+        }
+        for (int c = 0; c < size.commandsPerDevice; ++c) {
+            const QString commandName = QString::fromLatin1(kCommandNames[c % kCommandNames.size()]);
+            add.addCommand(device->lastChild(), nullptr, commandName, {});
+        }
+    }
+}
+
+}  // namespace
+
+void buildSampleConfiguration(Configuration& config, const SampleSize& size)
+{
+    config.systemSettings()->ModemModel = TModemModel::TModem_PX2_ZEL;
+    Recipients& recipients = config.recipients();
+    recipients.AppendAbonent(1, QStringLiteral("Anna Berg"), QStringLiteral("+4915112345678"),
+                             true, QStringLiteral("anna.berg@example.com"), true, {}, false, true);
+    recipients.AppendAbonent(2, QStringLiteral("Jonas Keller"), QStringLiteral("+4915187654321"),
+                             true, {}, false, QStringLiteral("521908734"), true, true);
+    recipients.AppendAbonent(3, QStringLiteral("Night shift"), QStringLiteral("+4930555010"),
+                             true, {}, false, {}, false, true);
+    recipients.AppendAbonentGroup(2, QStringLiteral("Operators"), QStringLiteral("1,3"));
+    recipients.AppendAbonentGroup(3, QStringLiteral("Engineers"), QStringLiteral("2"));
+
+    TreeAdder add(config);
+    TreeNode* rtu = config.fCommChannels->firstChild();
+    TreeNode* tcp = add.addChannel();
+    tcp->dataAs<TCommChannelRec>()->protocol = TProtocol::protocolModbusTCPmaster;
+    tcp->dataAs<TCommChannelRec>()->TCPHost = QStringLiteral("192.168.10.20");
+    addDevices(add, rtu, size, 0);
+    addDevices(add, tcp, size, 1);
+
+    TreeNode* plant = add.addVariablesGroup(config.fVariables, nullptr);
+    rename(plant, QStringLiteral("Plant"));
+    plant->dataAs<TVariableGroup>()->Name = QStringLiteral("Plant");
+    for (int v = 0; v < size.variables; ++v) {
+        TreeNode* variable = add.addVariable(v % 2 ? plant : config.fVariables, nullptr);
+        QString name = QString::fromLatin1(kVariableNames[v % kVariableNames.size()]);
+        if (v >= int(kVariableNames.size()))
+            name += QStringLiteral(" %1").arg(v / kVariableNames.size() + 1);
+        rename(variable, name);
+    }
+    for (const char* taskName : {"Daily report", "Hourly poll"}) {
+        TreeNode* task = add.addTask();
+        task->dataAs<TTask>()->TaskName = QString::fromLatin1(taskName);
+        task->setCaption(QString::fromLatin1(taskName));
+    }
+    sortSubtree(config.root());
+}
+
+}  // namespace telmara
