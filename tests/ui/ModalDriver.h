@@ -3,6 +3,7 @@
 // handler runs, from the event loop, on the next modal widget that appears. Tests queue the
 // handlers, then trigger the action that opens the dialogs.
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>

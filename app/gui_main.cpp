@@ -1,0 +1,97 @@
+// telmara: the desktop program. Besides the file switches of the command line it takes
+// "-screenshot=FILE" (render the window to a PNG once it is shown, then end) and
+// "-select=A->B->C" (select the node with that caption path first), for reviews and for
+// machines without a display.
+
+#include <QApplication>
+#include <QTimer>
+#include <QTreeView>
+
+#include "model/TreeNode.h"
+#include "settings/CommandLine.h"
+#include "ui/main/ProgramSettings.h"
+#include "ui/main/TfrmMain.h"
+#include "model/Configuration.h"
+
+namespace {
+
+struct ReviewOptions {
+    QString screenshot;
+    QStringList selectPath;
+};
+
+// Takes the review switches out of the arguments and leaves the file switches.
+ReviewOptions takeReviewOptions(QStringList& arguments)
+{
+    ReviewOptions options;
+    for (auto it = arguments.begin(); it != arguments.end();) {
+        const auto sw = telmara::parseCommandLineSwitch(*it);
+        if (sw && sw->name.compare(QLatin1String("screenshot"), Qt::CaseInsensitive) == 0) {
+            options.screenshot = sw->value;
+            it = arguments.erase(it);
+        } else if (sw && sw->name.compare(QLatin1String("select"), Qt::CaseInsensitive) == 0) {
+            options.selectPath = sw->value.split(QStringLiteral("->"));
+            it = arguments.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return options;
+}
+
+// The node with the caption path, or null after telling what the path missed.
+telmara::TreeNode* nodeByPath(telmara::TreeNode& root, const QStringList& path)
+{
+    telmara::TreeNode* node = &root;
+    for (const QString& caption : path) {
+        telmara::TreeNode* next = nullptr;
+        QStringList captions;
+        for (const auto& child : node->children()) {
+            captions << QLatin1Char('"') + child->caption() + QLatin1Char('"');
+            if (child->caption() == caption.trimmed())
+                next = child.get();
+        }
+        if (!next) {
+            QTextStream(stderr) << "No node \"" << caption.trimmed() << "\" here; there are "
+                                << captions.join(QStringLiteral(", ")) << Qt::endl;
+            return nullptr;
+        }
+        node = next;
+    }
+    return node == &root ? nullptr : node;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Telmara"));
+    QApplication::setApplicationName(QStringLiteral("Telmara"));
+    QApplication::setApplicationVersion(QStringLiteral(TELMARA_VERSION));
+
+    QStringList arguments = QApplication::arguments().mid(1);
+    const ReviewOptions review = takeReviewOptions(arguments);
+
+    telmara::TfrmMain window(telmara::ProgramSettings::load());
+    window.show();
+    if (window.processCommandLine(arguments))
+        return 0;
+    if (!review.selectPath.isEmpty()) {
+        if (telmara::TreeNode* node =
+                nodeByPath(window.configuration().root(), review.selectPath)) {
+            window.selectNode(node);
+            window.mainTreeChange(node);
+        }
+    }
+    if (!review.screenshot.isEmpty()) {
+        QTimer::singleShot(800, &window, [&window, path = review.screenshot] {
+            const bool saved = window.grab().save(path, "PNG");
+            QTextStream(stdout) << (saved ? "Screenshot of the window saved to "
+                                          : "Could not save the screenshot to ")
+                                << path << Qt::endl;
+            QApplication::exit(saved ? 0 : 1);
+        });
+    }
+    return QApplication::exec();
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The window's message boxes: modal, titled with the program's name, answered by the user.
+
+#include <QString>
+
+class QWidget;
+
+namespace telmara {
+
+void showError(QWidget* parent, const QString& text);
+void showInformation(QWidget* parent, const QString& text, const QString& title);
+// Yes/No question; true for Yes.
+bool askYesNo(QWidget* parent, const QString& text);
+
+}  // namespace telmara

@@ -1,0 +1,24 @@
+#include "ProgramSettings.h"
+
+#include <QSettings>
+
+namespace telmara {
+
+ProgramDefaults ProgramSettings::load()
+{
+    const QSettings settings;
+    return load(settings);
+}
+
+ProgramDefaults ProgramSettings::load(const QSettings& settings)
+{
+    ProgramDefaults shipped;
+    ProgramDefaults d;
+    d.containerPassword =
+        settings.value(kContainerPassword, shipped.containerPassword).toString();
+    d.devicePassword = settings.value(kDevicePassword, shipped.devicePassword).toString();
+    d.ntpServer = settings.value(kNtpServer, shipped.ntpServer).toString();
+    return d;
+}
+
+}  // namespace telmara

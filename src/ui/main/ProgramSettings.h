@@ -1,0 +1,26 @@
+#pragma once
+// The program settings, kept by QSettings in the platform's usual place. Every setting has
+// the shipped value as its default, and nothing is written until a user changes a value, so
+// a secret's shipped value never lands in the settings file.
+
+#include <QString>
+
+#include "model/ProgramDefaults.h"
+
+class QSettings;
+
+namespace telmara {
+
+class ProgramSettings {
+public:
+    // Reads the user's settings of this program.
+    static ProgramDefaults load();
+    // Reads from `settings` (tests pass their own file).
+    static ProgramDefaults load(const QSettings& settings);
+
+    static constexpr const char* kContainerPassword = "files/containerPassword";
+    static constexpr const char* kDevicePassword = "modem/defaultDevicePassword";
+    static constexpr const char* kNtpServer = "clock/ntpServer";
+};
+
+}  // namespace telmara

@@ -1,0 +1,337 @@
+#include "TfrmMain.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QHeaderView>
+#include <QKeySequence>
+#include <QMenu>
+#include <QShortcut>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTreeView>
+#include <QUrl>
+
+#include "ConfigTreeModel.h"
+#include "CommandStates.h"
+#include "MainToolStrips.h"
+#include "Messages.h"
+#include "PanelDock.h"
+#include "StatusField.h"
+#include "TreeImages.h"
+#include "model/Configuration.h"
+#include "model/ModelError.h"
+#include "model/TreeNode.h"
+#include "model/TreeSort.h"
+#include "ui/editors/TfrmInfo.h"
+#include "ui/editors/EditorPanel.h"
+
+namespace telmara {
+
+QString mainWindowCaption()
+{
+    // The build number is not tracked separately; it is the fourth field of the caption.
+    const QString version = QStringLiteral("%1.%2.%3.%4")
+                                .arg(TELMARA_VERSION_MAJOR)
+                                .arg(TELMARA_VERSION_MINOR)
+                                .arg(TELMARA_VERSION_PATCH)
+                                .arg(0);
+    return QStringLiteral("Telmara (KA50/GH-R/PX1/PX2)") + QLatin1Char(' ') +
+           QStringLiteral(" version ") + version;
+}
+
+TfrmMain::TfrmMain(ProgramDefaults defaults, QWidget* parent)
+    : QMainWindow(parent),
+      defaults_(std::move(defaults)),
+      config_(std::make_unique<Configuration>(defaults_)),
+      programFolder_(QCoreApplication::applicationDirPath()),
+      openUrl_([](const QUrl& url) { return QDesktopServices::openUrl(url); })
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(mainWindowCaption());
+    QApplication::setApplicationDisplayName(mainWindowCaption());
+    strips_ = new MainToolStrips(*this, [this](CommandId id) { runCommand(id); });
+    buildLayout();
+    fTimeZonesList = loadTimeZonesFile(programTimeZonesFilePath());
+
+    installConfiguration(nullptr);
+}
+
+TfrmMain::~TfrmMain()
+{
+    destroying_ = true;
+    // Panels may hold nodes of the configuration: they go before it does.
+    dock_->discardAll();
+}
+
+void TfrmMain::buildLayout()
+{
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->setObjectName(QStringLiteral("mainSplitter"));
+    splitter->setChildrenCollapsible(false);
+
+    tree_ = new QTreeView(splitter);
+    tree_->setObjectName(QStringLiteral("mainTree"));
+    tree_->setHeaderHidden(true);
+    tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tree_->setSelectionMode(QAbstractItemView::SingleSelection);
+    tree_->setDragEnabled(true);
+    tree_->setAcceptDrops(true);
+    tree_->setDropIndicatorShown(true);
+    tree_->setDragDropMode(QAbstractItemView::DragDrop);
+    tree_->setDefaultDropAction(Qt::MoveAction);
+    tree_->setUniformRowHeights(true);
+    tree_->setContextMenuPolicy(Qt::CustomContextMenu);
+    tree_->setMinimumWidth(160);
+    connect(tree_, &QWidget::customContextMenuRequested, this,
+            &TfrmMain::showTreeContextMenu);
+
+    dock_ = new PanelDock(
+        [this](PanelKind kind, QWidget* parent) { return createPanel(kind, parent); },
+        splitter);
+    dock_->setObjectName(QStringLiteral("dockArea"));
+    splitter->addWidget(tree_);
+    splitter->addWidget(dock_);
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({250, 750});
+    setCentralWidget(splitter);
+
+    fileStatus_ = new StatusField(500, statusBar());
+    modemStatus_ = new StatusField(450, statusBar());
+    fileStatus_->setObjectName(QStringLiteral("statusFile"));
+    modemStatus_->setObjectName(QStringLiteral("statusModem"));
+    statusBar()->addWidget(fileStatus_, 5);
+    statusBar()->addWidget(modemStatus_, 4);
+    connect(modemStatus_, &StatusField::clicked, this, &TfrmMain::copyModemStatus);
+
+    strips_->action(CommandId::Open)->setShortcut(QKeySequence::Open);
+    strips_->action(CommandId::Save)->setShortcut(QKeySequence::Save);
+    // Delete acts on the tree only: in an editor field the key edits text.
+    auto* del = new QShortcut(QKeySequence::Delete, tree_, nullptr, nullptr,
+                              Qt::WidgetShortcut);
+    connect(del, &QShortcut::activated, this, [this] {
+        if (strips_->action(CommandId::Del)->isEnabled())
+            runCommand(CommandId::Del);
+    });
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    connect(find, &QShortcut::activated, this, &TfrmMain::findNode);
+    auto* findNextKey = new QShortcut(QKeySequence::FindNext, this);
+    connect(findNextKey, &QShortcut::activated, this, &TfrmMain::findNext);
+    resize(1280, 800);
+}
+
+void TfrmMain::installConfiguration(std::unique_ptr<Configuration> config)
+{
+    // Panels may show nodes of the configuration being replaced.
+    dock_->discardAll();
+    if (config)
+        config_ = std::move(config);
+    auto* model = new ConfigTreeModel(config_->root(), this);
+    model->canDrop = [this](TreeNode* source, TreeNode* target) {
+        return canDrop(source, target);
+    };
+    model->drop = [this](TreeNode* source, TreeNode* target) { return drop(source, target); };
+    tree_->setModel(model);
+    delete treeModel_;
+    treeModel_ = model;
+    connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                mainTreeChange(treeModel_->nodeFromIndex(current));
+            });
+    selectNode(config_->root().firstChild());
+    if (!fIsLoading)
+        mainTreeChange(selectedNode());
+}
+
+TreeNode* TfrmMain::selectedNode() const
+{
+    return treeModel_ ? treeModel_->nodeFromIndex(tree_->currentIndex()) : nullptr;
+}
+
+void TfrmMain::selectNode(TreeNode* node)
+{
+    if (!node) {
+        tree_->setCurrentIndex({});
+        return;
+    }
+    const QModelIndex index = treeModel_->indexFromNode(node);
+    tree_->setCurrentIndex(index);
+    tree_->scrollTo(index);
+}
+
+void TfrmMain::mainTreeChange(TreeNode* node)
+{
+    if (destroying_ || !node || fIsLoading)
+        return;
+    const PanelKind kind = panelFor(node);
+    // Names typed into the panel belong to the node it still shows, not to the new one.
+    if (EditorPanel* shown = dock_->currentPanel();
+        shown && panelEditsName(dock_->currentKind())) {
+        try {
+            shown->FinishEnteringName();
+        } catch (const UserError& e) {
+            showError(this, e.message());
+        }
+    }
+    updateCommandStates(node);
+    showPanelFor(node, kind);
+}
+
+void TfrmMain::updateCommandStates(const TreeNode* node)
+{
+    const CommandStates st = computeCommandStates(node);
+    strips_->setCommandState(CommandId::DevAdd, st.devAdd);
+    strips_->setCommandState(CommandId::ValAdd, st.valAdd);
+    strips_->setCommandState(CommandId::ValGrAdd, st.valGrAdd);
+    strips_->setCommandState(CommandId::CmdAdd, st.cmdAdd);
+    strips_->setCommandState(CommandId::VarGroupAdd, st.varGroupAdd);
+    strips_->setCommandState(CommandId::VarAdd, st.varAdd);
+    strips_->setCommandState(CommandId::Del, st.del);
+    strips_->setCommandState(CommandId::Clone, st.clone);
+    strips_->setCommandState(CommandId::Import, st.import);
+    strips_->setCommandState(CommandId::ImportFromMib, st.importFromMib);
+}
+
+void TfrmMain::showPanelFor(TreeNode* node, PanelKind kind)
+{
+    if (kind == PanelKind::Unchanged)
+        return;
+    const QString info = infoPanelText(kind);
+    // The three information texts share one panel.
+    const PanelKind slot = info.isEmpty() ? kind : PanelKind::SchedulerInfo;
+    EditorPanel* panel = kind == PanelKind::None ? nullptr : dock_->ensurePanel(slot);
+    if (!panel) {
+        dock_->showNothing();
+        return;
+    }
+    if (auto* infoPanel = qobject_cast<TfrmInfo*>(panel))
+        infoPanel->setInfoText(info);
+    panel->UpdateDisplayData(node);
+    dock_->showPanel(slot);
+}
+
+void TfrmMain::forgetNodesWithin(const TreeNode& subtree)
+{
+    dock_->forEachPanel([&subtree](PanelKind, EditorPanel& panel) {
+        if (panel.shownNode() && panel.shownNode()->isWithin(&subtree))
+            panel.UpdateDisplayData(nullptr);
+    });
+}
+
+void TfrmMain::UpdateAllFormsWithNewGroups()
+{
+    fAbGroupUpdating = true;
+    dock_->forEachPanel([](PanelKind, EditorPanel& panel) { panel.FillAbonentGroupsList(); });
+    fAbGroupUpdating = false;
+}
+
+void TfrmMain::nodeCaptionChanged(TreeNode* node)
+{
+    if (!node)
+        return;
+    {
+        auto change = treeModel_->beginStructureChange();
+        if (TreeNode* parent = node->parent())
+            sortSiblings(*parent);
+        else
+            sortSiblings(config_->root());
+    }
+    tree_->scrollTo(treeModel_->indexFromNode(node));
+}
+
+void TfrmMain::showTreeContextMenu(const QPoint& pos)
+{
+    const QModelIndex index = tree_->indexAt(pos);
+    if (index.isValid() && index != tree_->currentIndex())
+        tree_->setCurrentIndex(index);
+    const TreeNode* node = selectedNode();
+    if (!node)
+        return;
+    const ContextMenuVisibility v = contextMenuVisibility(node);
+    const std::pair<CommandId, bool> items[] = {
+        {CommandId::AddCommChannel, v.addChannel},
+        {CommandId::DevAdd, v.devAdd},
+        {CommandId::ValGrAdd, v.valGrAdd},
+        {CommandId::ValAdd, v.valAdd},
+        {CommandId::AddSchedulerTask, v.addTask},
+        {CommandId::CmdAdd, v.cmdAdd},
+        {CommandId::VarGroupAdd, v.varGroupAdd},
+        {CommandId::VarAdd, v.varAdd},
+        {CommandId::AddTextVar, false},
+        {CommandId::Del, v.del},
+        {CommandId::Clone, v.clone},
+        {CommandId::Import, v.import},
+        {CommandId::ImportFromMib, false},
+    };
+    bool any = false;
+    for (const auto& [id, visible] : items) {
+        strips_->menuItem(id)->setVisible(visible);
+        any = any || visible;
+    }
+    if (any)
+        strips_->contextMenu()->popup(tree_->viewport()->mapToGlobal(pos));
+}
+
+QString TfrmMain::statusText(int field) const
+{
+    return field == 0 ? fileStatus_->text() : modemStatus_->text();
+}
+
+void TfrmMain::setModemStatusText(const QString& text)
+{
+    modemStatus_->setText(text);
+}
+
+void TfrmMain::copyModemStatus()
+{
+    if (modemStatus_->text().isEmpty())
+        return;
+    QApplication::clipboard()->setText(modemStatus_->text());
+    showInformation(this, QStringLiteral("Copied to the buffer."), QString());
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event)
+{
+    // Closing asks nothing: a configuration not saved to a file is discarded.
+    event->accept();
+}
+
+void TfrmMain::runCommand(CommandId id)
+{
+    try {
+        switch (id) {
+        case CommandId::Open:
+            return openWithDialog();
+        case CommandId::Save:
+            return saveWithDialog();
+        case CommandId::Import:
+            return importWithDialog();
+        case CommandId::Info:
+            return openDeviceStatus();
+        case CommandId::Help:
+            return openManual();
+        case CommandId::Del:
+            return deleteSelected();
+        case CommandId::Clone:
+            return cloneSelected();
+        case CommandId::AddCommChannel:
+        case CommandId::DevAdd:
+        case CommandId::ValGrAdd:
+        case CommandId::ValAdd:
+        case CommandId::AddSchedulerTask:
+        case CommandId::CmdAdd:
+        case CommandId::VarGroupAdd:
+        case CommandId::VarAdd:
+            return addNode(id);
+        default:
+            // Modem commands arrive with the modem link; the placeholders do nothing.
+            return;
+        }
+    } catch (const UserError& e) {
+        showError(this, e.message());
+    }
+}
+
+}  // namespace telmara

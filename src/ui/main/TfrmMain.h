@@ -1,0 +1,132 @@
+#pragma once
+// The program's only top-level window: the configuration tree on the left, the editor panel
+// of the selected node on the right, the commands above and the status below. It owns the
+// configuration it shows and swaps in a new one only when a file was read completely.
+
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+
+#include "MainCommands.h"
+#include "PanelChoice.h"
+#include "model/Enums.h"
+#include "model/ProgramDefaults.h"
+#include "model/TimeZoneList.h"
+#include "ui/editors/EditorHost.h"
+
+class QTreeView;
+class QSplitter;
+class QUrl;
+
+namespace telmara {
+
+class Configuration;
+class ConfigTreeModel;
+class EditorPanel;
+class MainToolStrips;
+class PanelDock;
+class StatusField;
+class TreeNode;
+
+class TfrmMain : public QMainWindow, public EditorHost {
+    Q_OBJECT
+public:
+    explicit TfrmMain(ProgramDefaults defaults, QWidget* parent = nullptr);
+    ~TfrmMain() override;
+
+    // EditorHost
+    Configuration& configuration() override { return *config_; }
+    bool isLoading() const override { return fIsLoading; }
+    bool isAbGroupUpdating() const override { return fAbGroupUpdating; }
+    void UpdateAllFormsWithNewGroups() override;
+    void nodeCaptionChanged(TreeNode* node) override;
+    QWidget* dialogParent() override { return this; }
+
+    // Selection.
+    TreeNode* selectedNode() const;
+    void selectNode(TreeNode* node);
+    // The selection-change handler; every command that changes the tree calls it with the
+    // node that is now selected.
+    void mainTreeChange(TreeNode* node);
+
+    // Commands, as the buttons and menu items run them.
+    void runCommand(CommandId id);
+    // Files. Each shows its errors and returns whether it succeeded.
+    bool OpenFromFile(const QString& path, bool quiet);
+    bool SaveToFile(const QString& path);
+    bool importDevices(const QString& path);
+    // The start-up switches; true when they asked the program to end.
+    bool processCommandLine(const QStringList& arguments);
+
+    // Parts tests and the program's entry look at.
+    MainToolStrips& strips() const { return *strips_; }
+    PanelDock& dock() const { return *dock_; }
+    QTreeView& treeView() const { return *tree_; }
+    ConfigTreeModel& treeModel() const { return *treeModel_; }
+    QString statusText(int field) const;
+    void setModemStatusText(const QString& text);
+    const QString& currentFile() const { return currentFile_; }
+
+    // The folder of the program: manuals, time zones, and where file dialogs start.
+    void setProgramFolder(const QString& folder) { programFolder_ = folder; }
+    // How documents and web pages are handed to the desktop; tests record the calls.
+    void setUrlOpener(std::function<bool(const QUrl&)> opener) { openUrl_ = std::move(opener); }
+
+    // State of the connected modem, set by the modem link.
+    TModemModel fModel = TModemModel::TNone;
+    QString ffwVersion;
+    bool ModemAvailable = false;
+    QStringList fPortNames;
+    TimeZoneList fTimeZonesList;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildLayout();
+    void installConfiguration(std::unique_ptr<Configuration> config);
+    void updateCommandStates(const TreeNode* node);
+    void showPanelFor(TreeNode* node, PanelKind kind);
+    EditorPanel* createPanel(PanelKind kind, QWidget* parent);
+    void forgetNodesWithin(const TreeNode& subtree);
+    void showTreeContextMenu(const QPoint& pos);
+
+    // Tree commands.
+    void addNode(CommandId id);
+    void deleteSelected();
+    void cloneSelected();
+    bool canDrop(TreeNode* source, TreeNode* target) const;
+    bool drop(TreeNode* source, TreeNode* target);
+    void findNode();
+    void findNext();
+
+    // File commands with their dialogs.
+    void openWithDialog();
+    void saveWithDialog();
+    void importWithDialog();
+    void openManual();
+    void openDeviceStatus();
+    void copyModemStatus();
+
+    ProgramDefaults defaults_;
+    std::unique_ptr<Configuration> config_;
+    bool fIsLoading = false;
+    bool fAbGroupUpdating = false;
+    bool destroying_ = false;
+    QString currentFile_;
+    QString findText_;
+    QString programFolder_;
+    std::function<bool(const QUrl&)> openUrl_;
+
+    QTreeView* tree_ = nullptr;                // owned by the splitter
+    ConfigTreeModel* treeModel_ = nullptr;     // owned by this window
+    PanelDock* dock_ = nullptr;                // owned by the splitter
+    MainToolStrips* strips_ = nullptr;         // owned by this window
+    StatusField* fileStatus_ = nullptr;        // owned by the status bar
+    StatusField* modemStatus_ = nullptr;       // owned by the status bar
+};
+
+// "Telmara (KA50/GH-R/PX1/PX2)  version 1.2.3.4" for the program's version.
+QString mainWindowCaption();
+
+}  // namespace telmara

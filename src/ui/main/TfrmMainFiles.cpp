@@ -1,0 +1,257 @@
+// The main window's file commands with their dialogs, the manual, the device status page
+// and the start-up switches.
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QTreeView>
+#include <QUrl>
+
+#include "ConfigTreeModel.h"
+#include "Messages.h"
+#include "PanelDock.h"
+#include "StatusField.h"
+#include "TfrmMain.h"
+#include "model/Configuration.h"
+#include "model/ModelError.h"
+#include "model/ModelNames.h"
+#include "model/TreeNode.h"
+#include "settings/CommandLine.h"
+#include "settings/FileCommands.h"
+#include "ui/dialogs/TfrmSelectProduct.h"
+
+namespace telmara {
+namespace {
+
+const QStringList& fileFilters()
+{
+    static const QStringList filters{
+        QStringLiteral("Modem settings all formats (*.kcf *.xml)"),
+        QStringLiteral("Settings in binary format (*.kcf)"),
+        QStringLiteral("Settings in human readable format (*.xml)"),
+    };
+    return filters;
+}
+
+// The wait cursor for a scope, restored on every path.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+class LoadingFlag {
+public:
+    explicit LoadingFlag(bool& flag) : flag_(flag) { flag_ = true; }
+    ~LoadingFlag() { flag_ = false; }
+    LoadingFlag(const LoadingFlag&) = delete;
+    LoadingFlag& operator=(const LoadingFlag&) = delete;
+
+private:
+    bool& flag_;
+};
+
+// The name with its last extension replaced by (or extended with) `extension`.
+QString withExtension(const QString& path, const QString& extension)
+{
+    const QFileInfo info(path);
+    const QString suffix = info.suffix();
+    const QString base = suffix.isEmpty() ? path : path.left(path.size() - suffix.size() - 1);
+    return base + extension;
+}
+
+class WindowCommandLineHost : public CommandLineHost {
+public:
+    explicit WindowCommandLineHost(TfrmMain& window) : window_(window) {}
+    void openFile(const QString& path, bool quiet) override
+    {
+        openFailed_ = !window_.OpenFromFile(path, quiet) || openFailed_;
+    }
+    // After a failed open the configuration is not the one the switches meant to save:
+    // writing it would replace the output with something else.
+    void saveFile(const QString& path) override
+    {
+        if (!openFailed_)
+            window_.SaveToFile(path);
+    }
+    void close() override {}
+
+private:
+    TfrmMain& window_;
+    bool openFailed_ = false;
+};
+
+}  // namespace
+
+bool TfrmMain::OpenFromFile(const QString& path, bool quiet)
+{
+    currentFile_ = path;
+    std::unique_ptr<Configuration> loaded;
+    {
+        WaitCursor wait;
+        LoadingFlag loading(fIsLoading);
+        LoadOptions options;
+        options.defaults = defaults_;
+        try {
+            // Read into a new configuration: a file that fails to load leaves the user's
+            // configuration as it was.
+            loaded = openFromFile(path, options);
+        } catch (const UserError& e) {
+            showError(this, e.message());
+            return false;
+        }
+        installConfiguration(std::move(loaded));
+        fileStatus_->setText(QDir::toNativeSeparators(path));
+    }
+    mainTreeChange(selectedNode());
+    UpdateAllFormsWithNewGroups();
+
+    const TModemModel stored = config_->modemModel();
+    if (!quiet && fModel != TModemModel::TNone && stored != TModemModel::TNone &&
+        stored != fModel) {
+        selectNode(config_->fSystemSettings);
+        showInformation(this,
+                        QStringLiteral("The model of the connected modem differs from the modem "
+                                       "model chosen in the configuration now."),
+                        QApplication::applicationDisplayName());
+    }
+    return true;
+}
+
+bool TfrmMain::SaveToFile(const QString& path)
+{
+    WaitCursor wait;
+    SaveOptions options;
+    options.timeZones = &fTimeZonesList;
+    QStringList skipped;
+    options.reportItemError = [&skipped](const QString& message) { skipped << message; };
+    try {
+        saveToFile(*config_, path, options);
+    } catch (const UserError& e) {
+        showError(this, e.message());
+        return false;
+    }
+    fileStatus_->setText(QDir::toNativeSeparators(path));
+    if (!skipped.isEmpty())
+        showError(this, skipped.join(QLatin1Char('\n')));
+    return true;
+}
+
+bool TfrmMain::importDevices(const QString& path)
+{
+    TreeNode* channel = selectedNode();
+    if (!channel || !channel->is(TNodeType::ntCommChannel))
+        return false;
+    bool ok = true;
+    {
+        WaitCursor wait;
+        LoadingFlag loading(fIsLoading);
+        forgetNodesWithin(*channel);
+        auto change = treeModel_->beginStructureChange();
+        LoadOptions options;
+        options.defaults = defaults_;
+        try {
+            importDevicesFromFile(*config_, channel, path, options);
+        } catch (const UserError& e) {
+            ok = false;
+            showError(this, e.message());
+        }
+    }
+    tree_->expand(treeModel_->indexFromNode(channel));
+    mainTreeChange(selectedNode());
+    UpdateAllFormsWithNewGroups();
+    return ok;
+}
+
+void TfrmMain::openWithDialog()
+{
+    QFileDialog dialog(this, QStringLiteral("Open file"), programFolder_);
+    dialog.setObjectName(QStringLiteral("OpenDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(fileFilters());
+    if (!currentFile_.isEmpty())
+        dialog.setDirectory(QFileInfo(currentFile_).absolutePath());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    OpenFromFile(dialog.selectedFiles().constFirst(), false);
+}
+
+void TfrmMain::saveWithDialog()
+{
+    QFileDialog dialog(this, QStringLiteral("Save to file"), programFolder_);
+    dialog.setObjectName(QStringLiteral("SaveDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(fileFilters());
+    if (!currentFile_.isEmpty())
+        dialog.selectFile(currentFile_);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    QString path = dialog.selectedFiles().constFirst();
+    const int filter = static_cast<int>(fileFilters().indexOf(dialog.selectedNameFilter()));
+    if (filter == 2)
+        path = withExtension(path, QStringLiteral(".xml"));
+    else if (filter == 1)
+        path = withExtension(path, QStringLiteral(".kcf"));
+    if (SaveToFile(path))
+        currentFile_ = path;
+}
+
+void TfrmMain::importWithDialog()
+{
+    const TreeNode* node = selectedNode();
+    if (!node || !node->is(TNodeType::ntCommChannel))
+        return;
+    QFileDialog dialog(this, QStringLiteral("Import devices from file"), programFolder_);
+    dialog.setObjectName(QStringLiteral("ImportDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(fileFilters());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    importDevices(dialog.selectedFiles().constFirst());
+}
+
+void TfrmMain::openManual()
+{
+    TModemModel model = config_->modemModel();
+    const bool hasManual = model == TModemModel::TModem_PX1_ZEL ||
+                           model == TModemModel::TGH_R_ZEL ||
+                           model == TModemModel::TModem_PX2_ZEL;
+    if (!hasManual) {
+        model = TfrmSelectProduct::selectModel(
+            this, {TModemModel::TModem_PX1_ZEL, TModemModel::TGH_R_ZEL,
+                   TModemModel::TModem_PX2_ZEL});
+        if (model == TModemModel::TNone)
+            return;
+    }
+    const QString manual = QDir(programFolder_).filePath(modelManualFileName(model));
+    if (!QFileInfo::exists(manual)) {
+        showError(this, QStringLiteral("The manual \"%1\" was not found.")
+                            .arg(QDir::toNativeSeparators(manual)));
+        return;
+    }
+    if (!openUrl_(QUrl::fromLocalFile(manual)))
+        showError(this, QStringLiteral("To open the .pdf file with the manual, Acrobat Reader "
+                                       "must be installed."));
+}
+
+void TfrmMain::openDeviceStatus()
+{
+    openUrl_(QUrl(QStringLiteral("http://127.0.0.1:8181")));
+}
+
+bool TfrmMain::processCommandLine(const QStringList& arguments)
+{
+    WindowCommandLineHost host(*this);
+    return ProcessCommandLine(arguments, host);
+}
+
+}  // namespace telmara

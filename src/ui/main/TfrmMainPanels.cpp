@@ -1,0 +1,33 @@
+// Which panel class serves which panel kind. Kinds whose editor the program does not have
+// yet get no panel, so their nodes show an empty dock area.
+
+#include "TfrmMain.h"
+#include "ui/editors/TfrmInfo.h"
+#include "ui/editors/groups/TfrmCommandsGroup.h"
+#include "ui/editors/groups/TfrmValuesGroup.h"
+#include "ui/editors/recipients/TfrmAbonentGroups.h"
+#include "ui/editors/recipients/TfrmAbonents.h"
+
+namespace telmara {
+
+EditorPanel* TfrmMain::createPanel(PanelKind kind, QWidget* parent)
+{
+    switch (kind) {
+    case PanelKind::SchedulerInfo:
+    case PanelKind::StringsInfo:
+    case PanelKind::ChannelsInfo:
+        return new TfrmInfo(*this, parent);
+    case PanelKind::ValuesGroup:
+        return new TfrmValuesGroup(*this, parent);
+    case PanelKind::CommandsGroup:
+        return new TfrmCommandsGroup(*this, parent);
+    case PanelKind::Abonents:
+        return new TfrmAbonents(*this, parent);
+    case PanelKind::AbonentGroups:
+        return new TfrmAbonentGroups(*this, parent);
+    default:
+        return nullptr;
+    }
+}
+
+}  // namespace telmara

@@ -1,0 +1,182 @@
+// The main window's tree commands: add, delete, clone, drag and drop, find.
+
+#include <QInputDialog>
+#include <QTreeView>
+
+#include "ConfigTreeModel.h"
+#include "MainToolStrips.h"
+#include "Messages.h"
+#include "PanelDock.h"
+#include "TfrmMain.h"
+#include "model/Configuration.h"
+#include "model/TreeAdd.h"
+#include "model/TreeClone.h"
+#include "model/TreeDelete.h"
+#include "model/TreeMove.h"
+#include "model/TreeNode.h"
+#include "ui/editors/EditorPanel.h"
+
+namespace telmara {
+namespace {
+
+// Raises a flag for a scope and lowers it on every path.
+class FlagRaiser {
+public:
+    explicit FlagRaiser(bool& flag) : flag_(flag) { flag_ = true; }
+    ~FlagRaiser() { flag_ = false; }
+    FlagRaiser(const FlagRaiser&) = delete;
+    FlagRaiser& operator=(const FlagRaiser&) = delete;
+
+private:
+    bool& flag_;
+};
+
+}  // namespace
+
+void TfrmMain::addNode(CommandId id)
+{
+    TreeNode* from = selectedNode();
+    if (id == CommandId::AddCommChannel)
+        selectNode(nullptr);
+    TreeNode* added = nullptr;
+    {
+        auto change = treeModel_->beginStructureChange();
+        Configuration& config = *config_;
+        switch (id) {
+        case CommandId::AddCommChannel:
+            added = addChannel(config);
+            break;
+        case CommandId::DevAdd:
+            added = addDevice(config, from);
+            break;
+        case CommandId::ValGrAdd:
+            added = addValuesGroup(config, from);
+            break;
+        case CommandId::ValAdd:
+            added = addValue(config, from);
+            break;
+        case CommandId::AddSchedulerTask:
+            added = addTask(config);
+            break;
+        case CommandId::CmdAdd:
+            added = addCommand(config, from);
+            break;
+        case CommandId::VarGroupAdd:
+            added = addVariablesGroup(config, from);
+            break;
+        case CommandId::VarAdd:
+            added = addVariable(config, from);
+            break;
+        default:
+            break;
+        }
+    }
+    if (!added) {
+        if (id == CommandId::AddCommChannel)
+            selectNode(from);
+        return;
+    }
+    selectNode(added);
+}
+
+void TfrmMain::deleteSelected()
+{
+    TreeNode* node = selectedNode();
+    if (!node)
+        return;
+    const QString question = deleteQuestion(*node);
+    if (question.isEmpty() || !askYesNo(this, question))
+        return;
+    QStringList places;
+    TryToDeleteNode(*config_, *node, places);
+    if (!places.isEmpty()) {
+        showError(this, deleteRefusedMessage(*node, places));
+        return;
+    }
+    forgetNodesWithin(*node);
+    TreeNode* next = nullptr;
+    {
+        FlagRaiser loading(fIsLoading);
+        auto change = treeModel_->beginStructureChange();
+        next = removeNode(*config_, *node);
+    }
+    selectNode(next);
+    mainTreeChange(next);
+}
+
+void TfrmMain::cloneSelected()
+{
+    TreeNode* node = selectedNode();
+    if (!node)
+        return;
+    TreeNode* copy = nullptr;
+    {
+        FlagRaiser loading(fIsLoading);
+        auto change = treeModel_->beginStructureChange();
+        copy = cloneNode(*config_, *node);
+    }
+    if (!copy)
+        return;
+    selectNode(copy);
+    mainTreeChange(copy);
+}
+
+bool TfrmMain::canDrop(TreeNode* source, TreeNode* target) const
+{
+    // The node being dragged is always the selected one.
+    return source && source == selectedNode() && mainTreeDragOver(source, target);
+}
+
+bool TfrmMain::drop(TreeNode* source, TreeNode* target)
+{
+    if (!source || !target || source == target || source != selectedNode())
+        return false;
+    if (!mainTreeDragOver(source, target))
+        return false;
+    TreeNode* moved = nullptr;
+    {
+        auto change = treeModel_->beginStructureChange();
+        moved = mainTreeDragDrop(*config_, *source, *target,
+                                 [this](const QString& message) { showError(this, message); });
+    }
+    if (!moved)
+        return false;
+    tree_->expand(treeModel_->indexFromNode(target));
+    selectNode(moved);
+    mainTreeChange(moved);
+    return true;
+}
+
+void TfrmMain::findNode()
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(this, QStringLiteral("Find"),
+                                               QStringLiteral("Find a node whose name contains:"),
+                                               QLineEdit::Normal, findText_, &ok);
+    if (!ok || text.trimmed().isEmpty())
+        return;
+    findText_ = text.trimmed();
+    findNext();
+}
+
+void TfrmMain::findNext()
+{
+    if (findText_.isEmpty())
+        return findNode();
+    TreeNode* start = selectedNode();
+    TreeNode* node = start ? start->nextInTreeOrder() : config_->root().firstChild();
+    // Once round the whole tree, starting after the selection.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (; node; node = node->nextInTreeOrder()) {
+            if (node->caption().contains(findText_, Qt::CaseInsensitive)) {
+                selectNode(node);
+                return;
+            }
+            if (node == start)
+                return;
+        }
+        node = config_->root().firstChild();
+    }
+}
+
+}  // namespace telmara
