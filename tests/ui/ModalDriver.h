@@ -77,7 +77,9 @@ private:
         }
         Handler handler = std::move(handlers_.front());
         handlers_.pop_front();
-        handler(modal);
+        // Run the handler outside this timer's slot: Qt does not re-enter a timer's slot,
+        // so a handler whose click opens the next dialog would otherwise wait forever.
+        QTimer::singleShot(0, modal, [handler = std::move(handler), modal] { handler(modal); });
     }
 
     static QString describe(QWidget* w)
