@@ -5,8 +5,9 @@
 
 #include <cstdint>
 #include <random>
-#include <set>
 #include <vector>
+
+#include "IdHashSet.h"
 
 namespace telmara {
 
@@ -30,7 +31,7 @@ public:
         ids_.clear();
         replaced_.clear();
     }
-    bool contains(std::uint32_t id) const { return ids_.count(id) != 0; }
+    bool contains(std::uint32_t id) const { return ids_.contains(id); }
     std::size_t size() const { return ids_.size(); }
 
     // Enters an id without drawing (the fixed ids of the built-in tags).
@@ -48,9 +49,8 @@ public:
 
 private:
     std::uint32_t draw();
-    void accept(std::uint32_t id);
 
-    std::set<std::uint32_t> ids_;
+    IdHashSet ids_;
     std::vector<ReplacedTagId> replaced_;
     std::mt19937 random_;
 };
