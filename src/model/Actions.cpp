@@ -25,6 +25,12 @@ TSchedEventAction& SchedEventActions::append(const TSchedEventAction& action)
     return *items_.back();
 }
 
+TSchedEventAction& SchedEventActions::append()
+{
+    items_.push_back(std::make_unique<TSchedEventAction>());
+    return *items_.back();
+}
+
 void SchedEventActions::removeAt(int i)
 {
     if (i >= 0 && i < size()) items_.erase(items_.begin() + i);

@@ -3,6 +3,7 @@
 // editor panel can keep a pointer to the action it edits while the list changes.
 
 #include <QString>
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -69,7 +70,10 @@ public:
     {
         return *items_.at(static_cast<std::size_t>(i));
     }
-    TSchedEventAction& append(const TSchedEventAction& action = {});
+    // A copy of `action`, or a new action with its defaults.
+    TSchedEventAction& append(const TSchedEventAction& action);
+    TSchedEventAction& append();
+    void reserve(int count) { items_.reserve(static_cast<std::size_t>(std::max(count, 0))); }
     void removeAt(int i);
     void clear() { items_.clear(); }
 

@@ -2,9 +2,40 @@
 
 #include <algorithm>
 
+#include "TagItemSupport.h"
+
 namespace telmara {
 
 namespace {
+
+// What an empty "WhatToCompare" stands for. A tag's reference is built on first use: most
+// conditions name their operand, and a load reads tens of thousands of tags.
+class OwnerReference {
+public:
+    explicit OwnerReference(const QString& reference) : ready_(&reference) {}
+    static OwnerReference ofTag(const QString& name)
+    {
+        OwnerReference owner;
+        owner.tagName_ = &name;
+        return owner;
+    }
+
+    const QString& get()
+    {
+        if (ready_ == nullptr) {
+            built_ = shortTagReference(*tagName_);
+            ready_ = &built_;
+        }
+        return *ready_;
+    }
+
+private:
+    OwnerReference() = default;
+
+    const QString* ready_ = nullptr;    // not owned
+    const QString* tagName_ = nullptr;  // not owned
+    QString built_;
+};
 
 // The count is one byte, so an owner keeps at most this many actions in a document.
 constexpr int kMaxStoredActions = 255;
@@ -104,10 +135,10 @@ void writeAction(const WriteContext& ctx, const TSchedEventAction& a, const QStr
     out.closeElement();
 }
 
-void readCondition(DocumentReader& in, TSchedEventAction& a, const QString& ownerRef)
+void readCondition(DocumentReader& in, TSchedEventAction& a, OwnerReference& owner)
 {
     a.WhatToCompare = in.readText("WhatToCompare");
-    if (a.WhatToCompare.isEmpty()) a.WhatToCompare = ownerRef;
+    if (a.WhatToCompare.isEmpty()) a.WhatToCompare = owner.get();
     a.Comparation = in.readUInt8("Comparation");
     a.CompareWithVal1 = in.readText("CompareWithVal1");
     if (hasSecondOperand(a.Comparation)) a.CompareWithVal2 = in.readText("CompareWithVal2");
@@ -161,10 +192,10 @@ void readDetails(DocumentReader& in, TSchedEventAction& a)
     }
 }
 
-void readAction(DocumentReader& in, TSchedEventAction& a, const QString& ownerRef)
+void readAction(DocumentReader& in, TSchedEventAction& a, OwnerReference& owner)
 {
     a.UseCondition = in.readBool("UseCondition");
-    if (a.UseCondition) readCondition(in, a, ownerRef);
+    if (a.UseCondition) readCondition(in, a, owner);
     a.ActionType = static_cast<TTaskType>(in.readUInt8("ActionType"));
     in.openElement();
     readDetails(in, a);
@@ -182,6 +213,23 @@ void readAction(DocumentReader& in, TSchedEventAction& a, const QString& ownerRe
     }
 }
 
+void readActionList(ReadContext& ctx, SchedEventActions& actions, OwnerReference& owner)
+{
+    DocumentReader& in = ctx.in;
+    actions.clear();
+    if (in.human() && !in.hasChildElements()) return;
+    in.openElement();
+    const int count = in.readCount("ActionsNumber", {"Action"}, true);
+    actions.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        TSchedEventAction& a = actions.append();
+        in.openElement();
+        readAction(in, a, owner);
+        in.closeElement();
+    }
+    in.closeElement();
+}
+
 }  // namespace
 
 void writeActions(WriteContext& ctx, const SchedEventActions& actions,
@@ -196,18 +244,14 @@ void writeActions(WriteContext& ctx, const SchedEventActions& actions,
 
 void readActions(ReadContext& ctx, SchedEventActions& actions, const QString& ownerReference)
 {
-    DocumentReader& in = ctx.in;
-    actions.clear();
-    if (in.human() && !in.hasChildElements()) return;
-    in.openElement();
-    const int count = in.readCount("ActionsNumber", {"Action"}, true);
-    for (int i = 0; i < count; ++i) {
-        TSchedEventAction& a = actions.append();
-        in.openElement();
-        readAction(in, a, ownerReference);
-        in.closeElement();
-    }
-    in.closeElement();
+    OwnerReference owner(ownerReference);
+    readActionList(ctx, actions, owner);
+}
+
+void readTagActions(ReadContext& ctx, SchedEventActions& actions, const QString& tagName)
+{
+    OwnerReference owner = OwnerReference::ofTag(tagName);
+    readActionList(ctx, actions, owner);
 }
 
 }  // namespace telmara

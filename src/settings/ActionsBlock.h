@@ -16,5 +16,7 @@ void writeActions(WriteContext& ctx, const SchedEventActions& actions,
 // An empty "WhatToCompare" becomes `ownerReference` (the short form for tags, the full form
 // for pins, empty for tasks). In XML an owner element without child elements has no actions.
 void readActions(ReadContext& ctx, SchedEventActions& actions, const QString& ownerReference);
+// The same for a tag, whose reference is the short one, "[tagName]".
+void readTagActions(ReadContext& ctx, SchedEventActions& actions, const QString& tagName);
 
 }  // namespace telmara

@@ -149,7 +149,7 @@ void readModbusValue(ReadContext& ctx, TValueRec& v)
     v.ScaleCoef = scaling ? in.readFloat64("ScaleCoef", 1.0) : 1.0;
     v.IgnoreChange =
         v.Options.contains(TTagOption::toUseIgnoreInterval) ? in.readFloat32("IgnoreChange") : 0.0F;
-    readActions(ctx, v.Actions, shortTagReference(v.Name));
+    readTagActions(ctx, v.Actions, v.Name);
     v.ScaleOffset = scaling ? in.readFloat64("ScaleOffset") : 0.0;
     v.NullValue = v.Options.contains(TTagOption::toUseNullValue) ? in.readInt64("NullValue") : 0;
     v.DecimalPlaces = in.readUInt8("DecimalPlaces", 4);
@@ -171,7 +171,7 @@ void readSnmpValue(ReadContext& ctx, TSNMPValue& v)
     if (number) v.ScaleCoef = scaling ? in.readFloat64("ScaleCoef", 1.0) : 1.0;
     if (number && v.Options.contains(TTagOption::toUseIgnoreInterval))
         v.IgnoreChange = in.readFloat32("IgnoreChange");
-    readActions(ctx, v.Actions, shortTagReference(v.Name));
+    readTagActions(ctx, v.Actions, v.Name);
     if (scaling) v.ScaleOffset = in.readFloat64("ScaleOffset");
     if (number) v.DecimalPlaces = in.readUInt8("DecimalPlaces", 4);
     v.Options2 = readOptions2(in);
@@ -228,7 +228,7 @@ void readValueItem(ReadContext& ctx, ItemTree& tree, const ValuesContext& vc, Tr
 void readValueItems(ReadContext& ctx, ItemTree& tree, const ValuesContext& vc, TreeNode& container,
                     std::string_view countName, int depth)
 {
-    ValuesContainerScope scope(tree);
+    ValuesContainerScope scope(tree, container);
     const int count = ctx.in.readCount(countName, {"Value", "Variable"});
     for (int i = 0; i < count; ++i) readValueItem(ctx, tree, vc, container, depth);
 }

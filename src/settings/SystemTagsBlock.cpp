@@ -117,7 +117,7 @@ void readSysValueItem(ReadContext& ctx, TreeNode& folder, int depth)
         in.closeElement();
         if (auto* v = builtInTag<TSystemValueRec>(ctx.config, TNodeType::ntSystemValue, id)) {
             v->Options = TTagOptions::fromByte(options);
-            readActions(ctx, v->Actions, shortTagReference(name));
+            readTagActions(ctx, v->Actions, name);
             v->Options2 = readOptions2(in);
         }
     }

@@ -20,7 +20,10 @@ QString fullTagReference(const QString& prefix, const QString& name)
 
 QString shortTagReference(const QString& name)
 {
-    return u'[' + name + u']';
+    QString reference;
+    reference.reserve(name.size() + 2);
+    reference.append(u'[').append(name).append(u']');
+    return reference;
 }
 
 void writeOptions2(DocumentWriter& out, EnumSet<TTagOption2> options2)
@@ -93,13 +96,15 @@ TreeNode* appendItemNode(TreeNode& parent, TNodeType type, const QString& captio
 TreeNode* ItemTree::append(TreeNode& parent, TNodeType type, const QString& caption, int image,
                            std::unique_ptr<Record> record)
 {
-    for (Scope& scope : scopes_) scope.captions.insert(caption);
+    for (Scope& scope : scopes_)
+        if (scope.collected) scope.captions.insert(caption);
     return appendItemNode(parent, type, caption, image, std::move(record));
 }
 
-void ItemTree::enterValuesContainer()
+void ItemTree::enterValuesContainer(const TreeNode& container)
 {
     scopes_.emplace_back();
+    scopes_.back().container = &container;
 }
 
 void ItemTree::leaveValuesContainer()
@@ -111,6 +116,14 @@ QString ItemTree::uniqueGroupCaption(const QString& wanted)
 {
     if (scopes_.empty() || wanted.isEmpty()) return wanted;
     Scope& scope = scopes_.back();
+    if (!scope.collected) {
+        // Every node below the container was appended while its scope was open.
+        scope.collected = true;
+        for (const TreeNode* n = scope.container->firstChild(); n;
+             n = n->nextWithin(scope.container)) {
+            scope.captions.insert(n->caption());
+        }
+    }
     if (!scope.captions.contains(wanted)) return wanted;
     // Captions are only ever added while a container is open, so a number found taken
     // stays taken and the search for the same name can resume where it stopped.

@@ -60,13 +60,15 @@ TreeNode* appendItemNode(TreeNode& parent, TNodeType type, const QString& captio
 // Builds the nodes the reader creates below a device's values folder, and keeps for each
 // open values folder or values group the captions of its subtree, so that a values group
 // read from a document gets a caption unique in its parent's subtree in constant time.
+// A container's captions are collected when a group below it first needs them: most
+// containers hold no group, and their values then cost no caption bookkeeping.
 class ItemTree {
 public:
     TreeNode* append(TreeNode& parent, TNodeType type, const QString& caption, int image,
                      std::unique_ptr<Record> record);
 
     // Opens the caption scope of an (empty) values folder or values group.
-    void enterValuesContainer();
+    void enterValuesContainer(const TreeNode& container);
     void leaveValuesContainer();
     // `wanted`, or `wanted` followed by a space and the smallest free number, checked
     // against the captions below the innermost values container.
@@ -74,6 +76,8 @@ public:
 
 private:
     struct Scope {
+        const TreeNode* container = nullptr;  // not owned
+        bool collected = false;
         QSet<QString> captions;
         QHash<QString, int> nextNumber;
     };
@@ -82,7 +86,10 @@ private:
 
 class ValuesContainerScope {
 public:
-    explicit ValuesContainerScope(ItemTree& tree) : tree_(tree) { tree_.enterValuesContainer(); }
+    ValuesContainerScope(ItemTree& tree, const TreeNode& container) : tree_(tree)
+    {
+        tree_.enterValuesContainer(container);
+    }
     ~ValuesContainerScope() { tree_.leaveValuesContainer(); }
     ValuesContainerScope(const ValuesContainerScope&) = delete;
     ValuesContainerScope& operator=(const ValuesContainerScope&) = delete;

@@ -52,7 +52,7 @@ void readVariable(ReadContext& ctx, ItemTree& tree, TreeNode& container)
     v->Options = TTagOptions::fromByte(in.readUInt8("Options"));
     if (v->Options.contains(TTagOption::toUseIgnoreInterval))
         v->IgnoreChange = in.readFloat32("IgnoreChange");
-    readActions(ctx, v->Actions, shortTagReference(v->Name));
+    readTagActions(ctx, v->Actions, v->Name);
     v->UseInitialValue = in.readBool("UseInitialValue");
     v->Formula = in.readText("Formula");
     v->DecimalPlaces = in.readUInt8("DecimalPlaces", 4);
