@@ -55,24 +55,6 @@ BinaryDocumentReader::BinaryDocumentReader(QByteArray bytes) : bytes_(std::move(
     }
 }
 
-qsizetype BinaryDocumentReader::limit() const
-{
-    return blockEnds_.empty() ? bytes_.size() : blockEnds_.back();
-}
-
-const char* BinaryDocumentReader::take(qsizetype size)
-{
-    const qsizetype end = limit();
-    if (end - pos_ >= size) {
-        const char* field = bytes_.constData() + pos_;
-        pos_ += size;
-        return field;
-    }
-    // The field does not fit: what is left is consumed and the field is absent.
-    pos_ = end;
-    return nullptr;
-}
-
 template <typename Unsigned>
 bool BinaryDocumentReader::readBigEndian(Unsigned& value)
 {
@@ -153,7 +135,7 @@ QString BinaryDocumentReader::readText(std::string_view /*name*/, const QString&
     if (size == 0) return QString();
     const char* text = take(size);
     if (text == nullptr) return def;
-    return QString::fromUtf8(text, size);
+    return texts_.text({text, size});
 }
 
 std::string_view BinaryDocumentReader::firstPresentName(

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "settings/DocumentReader.h"
+#include "settings/encoding/TextCache.h"
 
 namespace telmara {
 
@@ -55,9 +56,22 @@ public:
     int readIndexedCount(std::string_view binaryName, std::string_view xmlPrefix) override;
 
 private:
-    // The end of the innermost open block, or of the file.
-    qsizetype limit() const;
-    const char* take(qsizetype size);
+    // The end of the innermost open block, or of the file. Defined here, like take(), so
+    // that every field read inlines them.
+    qsizetype limit() const { return blockEnds_.empty() ? bytes_.size() : blockEnds_.back(); }
+    // The next `size` bytes of the block, or null when the field does not fit: what is left
+    // is then consumed and the field is absent.
+    const char* take(qsizetype size)
+    {
+        const qsizetype end = limit();
+        if (end - pos_ >= size) {
+            const char* field = bytes_.constData() + pos_;
+            pos_ += size;
+            return field;
+        }
+        pos_ = end;
+        return nullptr;
+    }
     template <typename Unsigned>
     bool readBigEndian(Unsigned& value);
 
@@ -67,6 +81,7 @@ private:
     // The end offset of every open block. Keeping ends instead of remaining counts makes
     // "subtract what was consumed from every open block" implicit: remaining = end - pos.
     std::vector<qsizetype> blockEnds_;
+    TextCache texts_;  // refers to the text in `bytes_`
 };
 
 }  // namespace telmara
