@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QString>
 #include <cmath>
+#include <limits>
+#include <utility>
+#include <vector>
 
 #include "model/ModelError.h"
 #include "settings/encoding/XmlDocumentReader.h"
@@ -140,6 +143,61 @@ TEST(XmlDocumentReader, TextsThatAreNotNumbersOfTheTypeGiveTheDefault)
     EXPECT_EQ(in.readFloat32("o", 11), 11.0f);
     EXPECT_EQ(in.readFloat64("o", 11), 1e40);
     EXPECT_EQ(in.readBool("a", true), true);
+}
+
+TEST(XmlDocumentReader, AttributesAreFoundInAnyOrderAndTheFirstOfDuplicatesWins)
+{
+    // Lookups try the attribute after the last one found first; every other order, repeats,
+    // absent names and names that share letters, length and ending must give the same
+    // answers as a search from the first attribute.
+    const char* xml = R"(<Settings><E a="1" b="2" a="3" c="4" b="5" ValsCount="6"
+        VarsCount="7" MBRegLength="8" MBBitLength="9" MBRegLength="10"/></Settings>)";
+    const std::vector<std::vector<std::pair<const char*, int>>> sequences = {
+        {{"a", 1}, {"b", 2}, {"a", 1}, {"c", 4}, {"b", 2}, {"ValsCount", 6}},
+        {{"b", 2}, {"a", 1}, {"c", 4}, {"VarsCount", 7}, {"ValsCount", 6}},
+        {{"MBBitLength", 9}, {"MBRegLength", 8}, {"c", 4}, {"b", 2}, {"a", 1}},
+        {{"x", -1}, {"a", 1}, {"x", -1}, {"b", 2}, {"c", 4}, {"x", -1}, {"ValsCount", 6}},
+        {{"c", 4}, {"b", 2}, {"ValsCount", 6}, {"VarsCount", 7}, {"MBRegLength", 8}},
+        {{"ValsCount", 6}, {"VarsCount", 7}, {"MBRegLength", 8}, {"MBBitLength", 9},
+         {"MBRegLength", 8}},
+    };
+    for (std::size_t s = 0; s < sequences.size(); ++s) {
+        XmlDocumentReader in(xml);
+        in.openElement();
+        for (const auto& [name, expected] : sequences[s])
+            EXPECT_EQ(in.readInt32(name, -1), expected) << "sequence " << s << ", " << name;
+        EXPECT_TRUE(in.hasAttribute("a"));
+        EXPECT_EQ(in.readInt32("a", -1), 1) << "sequence " << s;
+    }
+}
+
+TEST(XmlDocumentReader, IntegersAtTheLimitsOfTheirType)
+{
+    XmlDocumentReader in(R"(<Settings u8="255" u8over="256" u16="65535" u16over="65536"
+        i32="2147483647" i32over="2147483648" i32low="-2147483648" i32under="-2147483649"
+        i64="9223372036854775807" i64over="9223372036854775808"
+        i64under="-9223372036854775809" huge="184467440737095516160" plus="+5"
+        minus0="-0" spaced=" &#9;7&#10;" inner="5 6" lone="-" sign="- 5" lead="007"/>)");
+    EXPECT_EQ(in.readUInt8("u8", 1), 255);
+    EXPECT_EQ(in.readUInt8("u8over", 1), 1);
+    EXPECT_EQ(in.readUInt16("u16", 1), 65535);
+    EXPECT_EQ(in.readUInt16("u16over", 1), 1);
+    EXPECT_EQ(in.readInt32("i32", 1), std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(in.readInt32("i32over", 1), 1);
+    EXPECT_EQ(in.readInt32("i32low", 1), std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(in.readInt32("i32under", 1), 1);
+    EXPECT_EQ(in.readInt64("i64", 1), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(in.readInt64("i64over", 1), 1);
+    EXPECT_EQ(in.readInt64("i64under", 1), 1);
+    EXPECT_EQ(in.readInt64("huge", 1), 1);
+    EXPECT_EQ(in.readInt32("plus", 1), 1);
+    EXPECT_EQ(in.readInt32("minus0", 1), 0);
+    EXPECT_EQ(in.readUInt16("minus0", 1), 1) << "no sign for unsigned fields";
+    EXPECT_EQ(in.readUInt8("spaced", 1), 7);
+    EXPECT_EQ(in.readInt32("inner", 1), 1);
+    EXPECT_EQ(in.readInt32("lone", 1), 1);
+    EXPECT_EQ(in.readInt32("sign", 1), 1);
+    EXPECT_EQ(in.readUInt8("lead", 1), 7);
 }
 
 TEST(XmlDocumentReader, MalformedDocumentsNameTheProblem)
