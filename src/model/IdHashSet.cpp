@@ -56,8 +56,8 @@ void IdHashSet::erase(std::uint32_t id)
     // hole and itself moves into the hole, so no lookup meets a gap before its id.
     for (std::size_t next = (hole + 1) & mask; slots_[next] != kEmpty; next = (next + 1) & mask) {
         const std::size_t home = slotOf(slots_[next]);
-        const bool homeInGap = hole <= next ? (home > hole && home <= next)
-                                            : (home > hole || home <= next);
+        const bool homeInGap =
+            hole <= next ? (home > hole && home <= next) : (home > hole || home <= next);
         if (homeInGap) continue;
         slots_[hole] = slots_[next];
         hole = next;

@@ -146,8 +146,7 @@ int compareFacts(const SiblingComparator& comparator, const SiblingFacts& fa,
         return 0;
     }
 
-    if (a.is(TNodeType::ntCommand) && b.is(TNodeType::ntCommand) &&
-        isModbus(channel.of(a))) {
+    if (a.is(TNodeType::ntCommand) && b.is(TNodeType::ntCommand) && isModbus(channel.of(a))) {
         const auto* ca = fa.command;
         const auto* cb = fb.command;
         if (!ca || !cb) return 0;

@@ -158,7 +158,10 @@ TEST(XmlDocumentReader, AttributesAreFoundInAnyOrderAndTheFirstOfDuplicatesWins)
         {{"MBBitLength", 9}, {"MBRegLength", 8}, {"c", 4}, {"b", 2}, {"a", 1}},
         {{"x", -1}, {"a", 1}, {"x", -1}, {"b", 2}, {"c", 4}, {"x", -1}, {"ValsCount", 6}},
         {{"c", 4}, {"b", 2}, {"ValsCount", 6}, {"VarsCount", 7}, {"MBRegLength", 8}},
-        {{"ValsCount", 6}, {"VarsCount", 7}, {"MBRegLength", 8}, {"MBBitLength", 9},
+        {{"ValsCount", 6},
+         {"VarsCount", 7},
+         {"MBRegLength", 8},
+         {"MBBitLength", 9},
          {"MBRegLength", 8}},
     };
     for (std::size_t s = 0; s < sequences.size(); ++s) {

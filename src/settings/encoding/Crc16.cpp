@@ -45,8 +45,8 @@ std::uint16_t crc16Modbus(std::span<const std::uint8_t> bytes)
         const unsigned low = (crc ^ p[0]) & 0xFFU;
         const unsigned high = ((crc >> 8) ^ p[1]) & 0xFFU;
         crc = static_cast<std::uint16_t>(kTables[7][low] ^ kTables[6][high] ^ kTables[5][p[2]] ^
-                                         kTables[4][p[3]] ^ kTables[3][p[4]] ^
-                                         kTables[2][p[5]] ^ kTables[1][p[6]] ^ kTables[0][p[7]]);
+                                         kTables[4][p[3]] ^ kTables[3][p[4]] ^ kTables[2][p[5]] ^
+                                         kTables[1][p[6]] ^ kTables[0][p[7]]);
     }
     for (; left > 0; --left, ++p) {
         crc = static_cast<std::uint16_t>((crc >> 8) ^ kTables[0][(crc ^ *p) & 0xFFU]);

@@ -36,8 +36,8 @@ private:
 
     void grow();
 
-    std::vector<Slot> slots_;     // a power of two in size, or empty
-    std::vector<Entry> texts_;    // texts_[0] is unused, so that entry 0 means none
+    std::vector<Slot> slots_;   // a power of two in size, or empty
+    std::vector<Entry> texts_;  // texts_[0] is unused, so that entry 0 means none
 };
 
 }  // namespace telmara

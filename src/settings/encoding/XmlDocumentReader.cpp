@@ -241,7 +241,7 @@ private:
 
 struct XmlDocumentReader::Impl {
     pugi::xml_document document;
-    TextCache texts;  // refers to the text in `document`
+    TextCache texts;          // refers to the text in `document`
     std::vector<Frame> open;  // the document element first, the current element last
     int phantomDepth = 0;
 
