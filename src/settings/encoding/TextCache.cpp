@@ -1,6 +1,8 @@
 #include "TextCache.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace telmara {
 
@@ -41,26 +43,40 @@ QString convert(std::string_view utf8)
 
 }  // namespace
 
+bool TextCache::Entry::holds(std::string_view bytes) const
+{
+    if (bytes.size() != size) return false;
+    const std::size_t inHead = std::min<std::size_t>(size, kHeadSize);
+    if (std::memcmp(head.data(), bytes.data(), inHead) != 0) return false;
+    return size <= kHeadSize ||
+           std::memcmp(utf8 + kHeadSize, bytes.data() + kHeadSize, size - kHeadSize) == 0;
+}
+
 QString TextCache::text(std::string_view utf8)
 {
     if (slots_.empty()) {
         slots_.resize(kFirstSlots);
         texts_.emplace_back();
     }
+    // Longer texts are not kept: the size must fit the entry.
+    if (utf8.size() > std::numeric_limits<std::uint32_t>::max()) return convert(utf8);
     const std::uint32_t hash = hashOf(utf8);
     const std::size_t mask = slots_.size() - 1;
     std::size_t i = hash & mask;
     for (; slots_[i].entry != 0; i = (i + 1) & mask) {
-        if (slots_[i].hash != hash) continue;
-        const Entry& entry = texts_[slots_[i].entry];
-        if (entry.utf8 == utf8) return entry.text;
+        if (slots_[i].hash == hash && texts_[slots_[i].entry].holds(utf8))
+            return texts_[slots_[i].entry].text;
     }
     if (texts_.size() > kMaxTexts) return convert(utf8);
     slots_[i] = {hash, static_cast<std::uint32_t>(texts_.size())};
-    texts_.push_back({utf8, convert(utf8)});
+    Entry& entry = texts_.emplace_back();
+    entry.text = convert(utf8);
+    entry.utf8 = utf8.data();
+    entry.size = static_cast<std::uint32_t>(utf8.size());
+    std::memcpy(entry.head.data(), utf8.data(), std::min(utf8.size(), kHeadSize));
     // At most half full, so probe runs stay short and a free slot always ends them.
     if (texts_.size() * 2 > slots_.size()) grow();
-    return texts_.back().text;
+    return entry.text;
 }
 
 void TextCache::grow()

@@ -6,6 +6,7 @@
 // configuration goes.
 
 #include <QString>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -29,9 +30,16 @@ private:
         std::uint32_t hash = 0;
         std::uint32_t entry = 0;
     };
+    // The first bytes of each text are kept beside it, so that telling a repeat needs no
+    // look back at its first occurrence, far behind in the document.
+    static constexpr std::size_t kHeadSize = 24;
     struct Entry {
-        std::string_view utf8;
         QString text;
+        const char* utf8 = nullptr;  // the first occurrence, in the document
+        std::uint32_t size = 0;
+        std::array<char, kHeadSize> head{};
+
+        bool holds(std::string_view bytes) const;
     };
 
     void grow();
