@@ -26,8 +26,9 @@ bool IdHashSet::insert(std::uint32_t id)
         hasEmptyKey_ = true;
         return added;
     }
-    // At most half full, so probe runs stay short and a free slot always ends them.
-    if ((count_ + 1) * 2 > slots_.size()) grow();
+    // At most three quarters full: probe runs stay short (ids are spread evenly), a free
+    // slot always ends them, and the table of a large document still fits a fast cache.
+    if ((count_ + 1) * 4 > slots_.size() * 3) grow();
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = slotOf(id);; i = (i + 1) & mask) {
         if (slots_[i] == id) return false;
