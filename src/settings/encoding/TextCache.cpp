@@ -18,19 +18,29 @@ std::uint64_t mix(std::uint64_t h)
     return h;
 }
 
-// Eight bytes at a time; the texts of a document are short.
+template <typename Word>
+Word load(const char* p)
+{
+    Word word = 0;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+// Eight bytes at a time, the last step overlapping the one before, so that no step reads
+// outside the text; the texts of a document are short.
 std::uint32_t hashOf(std::string_view bytes)
 {
-    std::uint64_t h = bytes.size() * 0x9E3779B97F4A7C15ULL;
-    std::size_t i = 0;
-    for (; i + 8 <= bytes.size(); i += 8) {
+    const char* p = bytes.data();
+    const std::size_t n = bytes.size();
+    std::uint64_t h = n * 0x9E3779B97F4A7C15ULL;
+    if (n >= 8) {
+        for (std::size_t i = 0; i + 8 < n; i += 8) h = mix(h ^ load<std::uint64_t>(p + i));
+        h = mix(h ^ load<std::uint64_t>(p + n - 8));
+    } else if (n >= 4) {
+        h = mix(h ^ load<std::uint32_t>(p) ^ (std::uint64_t{load<std::uint32_t>(p + n - 4)} << 32));
+    } else {
         std::uint64_t word = 0;
-        std::memcpy(&word, bytes.data() + i, 8);
-        h = mix(h ^ word);
-    }
-    if (i < bytes.size()) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, bytes.data() + i, bytes.size() - i);
+        for (std::size_t i = 0; i < n; ++i) word = (word << 8) | static_cast<unsigned char>(p[i]);
         h = mix(h ^ word);
     }
     return static_cast<std::uint32_t>(h ^ (h >> 32));
