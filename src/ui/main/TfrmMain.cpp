@@ -81,6 +81,8 @@ void TfrmMain::buildLayout()
     tree_->setDropIndicatorShown(true);
     tree_->setDragDropMode(QAbstractItemView::DragDrop);
     tree_->setDefaultDropAction(Qt::MoveAction);
+    // A drop lands on the node under the mouse, never between rows.
+    tree_->setDragDropOverwriteMode(true);
     tree_->setUniformRowHeights(true);
     tree_->setContextMenuPolicy(Qt::CustomContextMenu);
     tree_->setMinimumWidth(160);
