@@ -1,0 +1,34 @@
+#pragma once
+// The module's modem port as the web interface uses it: starting the servlet, the probe page
+// and the "at^zel_http" tunnel that carries one HTTP request and its answer.
+
+#include <QByteArray>
+
+#include "ModemState.h"
+
+namespace telmara {
+
+class WebPort {
+public:
+    explicit WebPort(ModemState& state) : state_(state) {}
+
+    QByteArray feed(QByteArrayView bytes);
+
+private:
+    enum class Stage { Command, RequestHead, RequestBody };
+
+    bool takeCommand(QByteArray& out);
+    bool takeRequestHead(QByteArray& out);
+    bool takeRequestBody(QByteArray& out);
+    QByteArray commandAnswer(const QByteArray& line);
+    QByteArray tunnelAnswer(const QByteArray& head, const QByteArray& body) const;
+
+    ModemState& state_;  // not owned
+    QByteArray buffer_;
+    Stage stage_ = Stage::Command;
+    QByteArray requestHead_;
+    qsizetype bodyLength_ = 0;
+    bool skipLineFeed_ = false;
+};
+
+}  // namespace telmara
