@@ -52,9 +52,9 @@ std::span<const CommandSpec> mainCommands()
 
 const CommandSpec& commandSpec(CommandId id)
 {
-    for (const CommandSpec& spec : kCommands)
-        if (spec.id == id)
-            return spec;
+    for (const CommandSpec& command : kCommands)
+        if (command.id == id)
+            return command;
     throw std::logic_error("unknown command");
 }
 

@@ -37,25 +37,25 @@ MainToolStrips::MainToolStrips(QMainWindow& window, std::function<void(CommandId
     }
     contextMenu_ = new QMenu(&window);
 
-    for (const CommandSpec& spec : mainCommands()) {
-        QToolBar* bar = toolBar(spec.strip);
-        if (spec.separatorBefore)
-            separators_[slot(spec.id)] = bar->addSeparator();
-        const QString hint = QString::fromUtf8(spec.hint);
-        auto* act = new QAction(treeImage(spec.image), hint, &window);
-        act->setObjectName(QString::fromLatin1(spec.name));
+    for (const CommandSpec& command : mainCommands()) {
+        QToolBar* bar = toolBar(command.strip);
+        if (command.separatorBefore)
+            separators_[slot(command.id)] = bar->addSeparator();
+        const QString hint = QString::fromUtf8(command.hint);
+        auto* act = new QAction(treeImage(command.image), hint, &window);
+        act->setObjectName(QString::fromLatin1(command.name));
         act->setToolTip(hint);
-        act->setEnabled(spec.enabledAtStart);
-        act->setVisible(!spec.neverShown);
-        connect(act, &QAction::triggered, this, [run, id = spec.id] { run(id); });
+        act->setEnabled(command.enabledAtStart);
+        act->setVisible(!command.neverShown);
+        connect(act, &QAction::triggered, this, [run, id = command.id] { run(id); });
         bar->addAction(act);
-        actions_[slot(spec.id)] = act;
+        actions_[slot(command.id)] = act;
 
-        if (spec.strip == Strip::Tree) {
-            auto* item = contextMenu_->addAction(treeImage(spec.image), hint);
-            item->setObjectName(QStringLiteral("mi") + QString::fromLatin1(spec.name));
-            connect(item, &QAction::triggered, this, [run, id = spec.id] { run(id); });
-            menuItems_[slot(spec.id)] = item;
+        if (command.strip == Strip::Tree) {
+            auto* item = contextMenu_->addAction(treeImage(command.image), hint);
+            item->setObjectName(QStringLiteral("mi") + QString::fromLatin1(command.name));
+            connect(item, &QAction::triggered, this, [run, id = command.id] { run(id); });
+            menuItems_[slot(command.id)] = item;
         }
     }
 }
