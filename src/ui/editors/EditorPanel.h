@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include "ui/FlagGuard.h"
+
 namespace telmara {
 
 class EditorHost;
@@ -38,16 +40,6 @@ private:
 };
 
 // Sets a panel's self-update flag for its lifetime, so every path clears it again.
-class SelfUpdateGuard {
-public:
-    explicit SelfUpdateGuard(bool& flag) : flag_(flag), previous_(flag) { flag_ = true; }
-    ~SelfUpdateGuard() { flag_ = previous_; }
-    SelfUpdateGuard(const SelfUpdateGuard&) = delete;
-    SelfUpdateGuard& operator=(const SelfUpdateGuard&) = delete;
-
-private:
-    bool& flag_;
-    bool previous_;
-};
+using SelfUpdateGuard = FlagGuard;
 
 }  // namespace telmara

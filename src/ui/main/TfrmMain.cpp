@@ -25,6 +25,7 @@
 #include "model/TreeNode.h"
 #include "model/TreeSort.h"
 #include "ui/editors/TfrmInfo.h"
+#include "ui/FlagGuard.h"
 #include "ui/editors/EditorPanel.h"
 
 namespace telmara {
@@ -224,9 +225,8 @@ void TfrmMain::forgetNodesWithin(const TreeNode& subtree)
 
 void TfrmMain::UpdateAllFormsWithNewGroups()
 {
-    fAbGroupUpdating = true;
+    FlagGuard updating(fAbGroupUpdating);
     dock_->forEachPanel([](PanelKind, EditorPanel& panel) { panel.FillAbonentGroupsList(); });
-    fAbGroupUpdating = false;
 }
 
 void TfrmMain::nodeCaptionChanged(TreeNode* node)

@@ -19,6 +19,7 @@
 #include "model/TreeNode.h"
 #include "settings/CommandLine.h"
 #include "settings/FileCommands.h"
+#include "ui/FlagGuard.h"
 #include "ui/dialogs/TfrmSelectProduct.h"
 
 namespace telmara {
@@ -41,17 +42,6 @@ public:
     ~WaitCursor() { QApplication::restoreOverrideCursor(); }
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
-class LoadingFlag {
-public:
-    explicit LoadingFlag(bool& flag) : flag_(flag) { flag_ = true; }
-    ~LoadingFlag() { flag_ = false; }
-    LoadingFlag(const LoadingFlag&) = delete;
-    LoadingFlag& operator=(const LoadingFlag&) = delete;
-
-private:
-    bool& flag_;
 };
 
 // The name with its last extension replaced by (or extended with) `extension`.
@@ -92,7 +82,7 @@ bool TfrmMain::OpenFromFile(const QString& path, bool quiet)
     std::unique_ptr<Configuration> loaded;
     {
         WaitCursor wait;
-        LoadingFlag loading(fIsLoading);
+        FlagGuard loading(fIsLoading);
         LoadOptions options;
         options.defaults = defaults_;
         try {
@@ -148,7 +138,7 @@ bool TfrmMain::importDevices(const QString& path)
     bool ok = true;
     {
         WaitCursor wait;
-        LoadingFlag loading(fIsLoading);
+        FlagGuard loading(fIsLoading);
         forgetNodesWithin(*channel);
         auto change = treeModel_->beginStructureChange();
         LoadOptions options;

@@ -14,24 +14,10 @@
 #include "model/TreeDelete.h"
 #include "model/TreeMove.h"
 #include "model/TreeNode.h"
+#include "ui/FlagGuard.h"
 #include "ui/editors/EditorPanel.h"
 
 namespace telmara {
-namespace {
-
-// Raises a flag for a scope and lowers it on every path.
-class FlagRaiser {
-public:
-    explicit FlagRaiser(bool& flag) : flag_(flag) { flag_ = true; }
-    ~FlagRaiser() { flag_ = false; }
-    FlagRaiser(const FlagRaiser&) = delete;
-    FlagRaiser& operator=(const FlagRaiser&) = delete;
-
-private:
-    bool& flag_;
-};
-
-}  // namespace
 
 void TfrmMain::addNode(CommandId id)
 {
@@ -96,7 +82,7 @@ void TfrmMain::deleteSelected()
     forgetNodesWithin(*node);
     TreeNode* next = nullptr;
     {
-        FlagRaiser loading(fIsLoading);
+        FlagGuard loading(fIsLoading);
         auto change = treeModel_->beginStructureChange();
         next = removeNode(*config_, *node);
     }
@@ -111,7 +97,7 @@ void TfrmMain::cloneSelected()
         return;
     TreeNode* copy = nullptr;
     {
-        FlagRaiser loading(fIsLoading);
+        FlagGuard loading(fIsLoading);
         auto change = treeModel_->beginStructureChange();
         copy = cloneNode(*config_, *node);
     }
