@@ -14,7 +14,7 @@ namespace telmara {
 // Fetches the modem's "settings.dat" into `fileName`, reporting bytes done and expected.
 // True when any data came.
 using FetchSettingsFile = std::function<bool(
-    const QString& fileName, const std::function<void(qint64 done, qint64 total)>& progress)>;
+    const QString& fileName, const ProgressProc& progress)>;
 
 enum class PasswordCheck {
     NothingReceived,  // the modem gave no settings file

@@ -15,6 +15,7 @@ public:
 
     void open() override;
     void close() override;
+    void setFlowControl(FlowControl flow) override { settings_.flowControl = flow; }
     bool isOpen() const override { return port_.isOpen(); }
     QString systemName() const override { return systemName_; }
     void setReadTimeout(int ms) override { readTimeoutMs_ = ms; }

@@ -27,6 +27,8 @@ public:
     virtual void open() = 0;
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
+    // Takes effect at the next open().
+    virtual void setFlowControl(FlowControl flow) = 0;
     // The device the channel talks to ("/dev/ttyACM2", "COM7").
     virtual QString systemName() const = 0;
 

@@ -12,6 +12,7 @@ public:
     void open() override { channel_.open(); }
     void close() override { channel_.close(); }
     bool isOpen() const override { return channel_.isOpen(); }
+    void setFlowControl(FlowControl flow) override { channel_.setFlowControl(flow); }
     QString systemName() const override { return channel_.systemName(); }
     void setReadTimeout(int ms) override { channel_.setReadTimeout(ms); }
     int readTimeout() const override { return channel_.readTimeout(); }

@@ -28,6 +28,8 @@ public:
         return answers.takeFirst();
     }
     void showError(const QString& message) override { errors.append(message); }
+    void showMessage(const QString& text) override { messages.append(text); }
+    void closeDialog() override { ++closes; }
 
     QList<QString> labels;
     QList<bool> animations;
@@ -35,6 +37,8 @@ public:
     QList<QString> prompts;
     QList<std::optional<QString>> answers;
     QList<QString> errors;
+    QList<QString> messages;
+    int closes = 0;
 };
 
 }  // namespace telmara

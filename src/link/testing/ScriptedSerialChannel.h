@@ -44,6 +44,8 @@ public:
     void open() override;
     void close() override { open_ = false; }
     bool isOpen() const override { return open_; }
+    void setFlowControl(FlowControl flow) override { flowControl_ = flow; }
+    FlowControl flowControl() const { return flowControl_; }
     QString systemName() const override { return systemName_; }
     void setReadTimeout(int ms) override { readTimeout_ = ms; }
     int readTimeout() const override { return readTimeout_; }
@@ -53,6 +55,7 @@ public:
     void purge() override;
 
 private:
+    FlowControl flowControl_ = FlowControl::RtsCts;
     struct Arrival {
         qint64 at = 0;
         QByteArray bytes;
