@@ -23,6 +23,8 @@ public:
     void ReportProgress(qint64, qint64) override {}
     std::optional<QString> EnterPwd(const QString&) override { return std::nullopt; }
     void showError(const QString&) override {}
+    void showMessage(const QString&) override {}
+    void closeDialog() override {}
 };
 
 // The first byte of an answer is its pause; the rest splits in the middle.

@@ -126,6 +126,7 @@ bool restartModem(ModemSession& session, const FindPorts& findPorts)
     const qint64 restartTime = session.clock().now();
     if (waitForModem(session, findPorts, servlet, restartTime) == ModemBack::Identified) {
         session.jobResult = JobResult::Ok;
+        session.host().closeDialog();
         return false;
     }
     return true;
@@ -146,6 +147,7 @@ void collectStartLog(ModemSession& session)
     const QString log = startLogFromReply(reply);
     if (session.resultList) session.resultList->append(log);
     session.jobResult = JobResult::Ok;
+    session.host().closeDialog();
 }
 
 void failStep(ModemSession& session, const UserError& error)
@@ -188,8 +190,11 @@ void WaitForRestart(ModemSession& session, const FindPorts& findPorts)
     const bool servlet = session.supportsServlet();
     if (WebPortSink* sink = session.webPortSink()) sink->withdraw();
     session.host().SetLabelMessage(QStringLiteral("Waiting for the modem to restart..."), true);
-    if (waitForModem(session, findPorts, servlet, session.clock().now()) == ModemBack::Identified)
+    if (waitForModem(session, findPorts, servlet, session.clock().now()) ==
+        ModemBack::Identified) {
         session.jobResult = JobResult::Ok;
+        session.host().closeDialog();
+    }
 }
 
 }  // namespace telmara
