@@ -3,6 +3,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 cmake --preset release
-cmake --build --preset release -j2 --target model_bench settings_bench
+cmake --build --preset release -j2 --target model_bench settings_bench obex_bench
 ./build/release/bench/model_bench "$@"
 ./build/release/bench/settings_bench "$@"
+./build/release/bench/obex_bench
