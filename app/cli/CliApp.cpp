@@ -24,13 +24,23 @@ const char* const kUsage =
     "  sample OUT [DEVICES [VALUES]]\n"
     "                    write a realistic sample configuration (default 12 devices with\n"
     "                    24 values each) for demonstrations and load tests\n"
+    "  modem info        find the modem and show its model, firmware and IMEI\n"
+    "  modem read OUT [--password P]\n"
+    "                    read the modem's configuration into a file\n"
+    "  modem write IN [--password P]\n"
+    "                    write a file's configuration to the modem and restart it\n"
+    "  modem networks [--pin N] [--network CODE]\n"
+    "                    list the mobile networks the modem sees\n"
+    "                    (modem commands: --ports-file F names the listed-ports file;\n"
+    "                    default $TELMARA_PORTS_FILE)\n"
     "  -openfile:FILE -savefile:FILE -close\n"
     "                    the program's start-up switches; a lone FILE is opened\n"
     "  --version, --help\n"
     "\n"
     "The container password is a program setting; --container-password or the\n"
     "environment variable TELMARA_CONTAINER_PASSWORD replaces it for this run.\n"
-    "Exit status: 0 done, 1 a file could not be read or written, 2 wrong arguments.\n";
+    "Exit status: 0 done, 1 a file could not be read or written, 2 wrong arguments;\n"
+    "modem commands: 1 also when the task failed or the password prompt was cancelled.\n";
 
 int dispatch(CliContext& ctx, const QStringList& args)
 {
@@ -41,6 +51,7 @@ int dispatch(CliContext& ctx, const QStringList& args)
     if (command == QLatin1String("info")) return runInfo(ctx, rest);
     if (command == QLatin1String("check")) return runCheck(ctx, rest);
     if (command == QLatin1String("sample")) return runSample(ctx, rest);
+    if (command == QLatin1String("modem")) return runModem(ctx, rest);
     if (command == QLatin1String("--version")) {
         ctx.out << "telmara-cli " << TELMARA_VERSION << "\n";
         return kExitOk;

@@ -54,6 +54,8 @@ int runConvert(CliContext& ctx, const QStringList& args);
 int runInfo(CliContext& ctx, const QStringList& args);
 int runCheck(CliContext& ctx, const QStringList& args);
 int runSample(CliContext& ctx, const QStringList& args);
+// The modem tasks without the window: info, read OUT, write IN, networks.
+int runModem(CliContext& ctx, const QStringList& args);
 // The start-up switches ("-openfile:X -savefile:Y -close") or a lone file name.
 int runSwitches(CliContext& ctx, const QStringList& args);
 

@@ -1,0 +1,187 @@
+// `telmara-cli modem info | read OUT | write IN | networks`: the program's modem tasks run
+// headless, for scripted provisioning of many modems.
+
+#include <QDir>
+
+#include "CliContext.h"
+#include "TerminalLinkHost.h"
+#include "link/LinkClock.h"
+#include "link/discovery/CombinedPortEnumerator.h"
+#include "link/tasks/ModemTools.h"
+#include "model/Configuration.h"
+#include "model/ModelNames.h"
+#include "settings/SettingsDocument.h"
+#include "settings/TempFile.h"
+
+namespace telmara {
+
+namespace {
+
+const char* const kUsage =
+    "Usage: telmara-cli modem info\n"
+    "       telmara-cli modem read OUT [--password P]\n"
+    "       telmara-cli modem write IN [--password P]\n"
+    "       telmara-cli modem networks [--pin N] [--network CODE]\n"
+    "Options: --ports-file F (listed ports, default $TELMARA_PORTS_FILE)\n";
+
+struct ModemArgs {
+    QString action;
+    QString file;
+    std::optional<QString> password;
+    QByteArray pin;
+    QString network;
+    QString portsFile = CombinedPortEnumerator::portsFilePath({});
+};
+
+std::optional<ModemArgs> parseModemArgs(const QStringList& args)
+{
+    ModemArgs parsed;
+    QStringList positional;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (arg == QLatin1String("--password") && hasValue)
+            parsed.password = args[++i];
+        else if (arg == QLatin1String("--pin") && hasValue)
+            parsed.pin = args[++i].toLatin1();
+        else if (arg == QLatin1String("--network") && hasValue)
+            parsed.network = args[++i];
+        else if (arg == QLatin1String("--ports-file") && hasValue)
+            parsed.portsFile = args[++i];
+        else if (arg.startsWith(QLatin1String("--")))
+            return std::nullopt;
+        else
+            positional << arg;
+    }
+    parsed.action = positional.value(0);
+    const bool needsFile =
+        parsed.action == QLatin1String("read") || parsed.action == QLatin1String("write");
+    const bool bare =
+        parsed.action == QLatin1String("info") || parsed.action == QLatin1String("networks");
+    if (needsFile && positional.size() == 2)
+        parsed.file = positional[1];
+    else if (!bare || positional.size() != 1)
+        return std::nullopt;
+    return parsed;
+}
+
+// Runs one task in this thread and tells how it went.
+class ModemRun {
+public:
+    ModemRun(CliContext& ctx, const ModemArgs& args)
+        : ctx_(ctx),
+          host_(ctx.err, args.password),
+          session_(host_, clock_),
+          tools_(makeModemTools(session_, systemModemSetup(args.portsFile, {}, ctx.defaults)))
+    {
+    }
+
+    ModemSession& session() { return session_; }
+    NetworkSearchResult run(TaskRequest request) { return runTask(session_, request, tools_); }
+
+    // The exit code; a failure that showed no message of its own gets one.
+    int exitCode(const QString& silentFailure)
+    {
+        if (session_.jobResult == JobResult::Ok) return kExitOk;
+        if (session_.jobResult == JobResult::NotSet && !session_.fExceptionMode) {
+            ctx_.err << "telmara-cli: cancelled; nothing was transferred\n";
+            return kExitError;
+        }
+        if (!session_.fExceptionMode) ctx_.err << "telmara-cli: " << silentFailure << "\n";
+        return kExitError;
+    }
+
+private:
+    CliContext& ctx_;
+    TerminalLinkHost host_;
+    SteadyLinkClock clock_;
+    ModemSession session_;
+    TaskTools tools_;
+};
+
+const QString kNoModem = QStringLiteral("no supported modem was found");
+
+int modemInfo(CliContext& ctx, const ModemArgs& args)
+{
+    ModemRun run(ctx, args);
+    run.run({});
+    const int code = run.exitCode(kNoModem);
+    if (code != kExitOk) return code;
+    ctx.out << "model: " << modelName(run.session().model()) << "\n"
+            << "firmware: " << run.session().fwVersion() << "\n"
+            << "imei: " << run.session().Imei() << "\n";
+    return kExitOk;
+}
+
+int modemRead(CliContext& ctx, const ModemArgs& args)
+{
+    const TempFile received = GetTempFile();
+    ModemRun run(ctx, args);
+    TaskRequest request;
+    request.task = TTsk::tskReadSettings;
+    request.settingsFileName = received.path();
+    run.run(request);
+    const int code = run.exitCode(kNoModem);
+    if (code != kExitOk) return code;
+    Configuration config(ctx.defaults);
+    LoadSettingsFile(config, received.path(), false, ctx.loadOptions());
+    saveToFile(config, args.file, ctx.saveOptions());
+    ctx.out << "read the modem's configuration into " << QDir::toNativeSeparators(args.file)
+            << "\n";
+    return kExitOk;
+}
+
+int modemWrite(CliContext& ctx, const ModemArgs& args)
+{
+    const auto config = openFromFile(args.file, ctx.loadOptions());
+    const TempFile outgoing = GetTempFile();
+    TaskRequest request;
+    request.task = TTsk::tskWriteSettings;
+    request.settingsFileName = outgoing.path();
+    request.writingSettingsVersion =
+        SaveSettingsFile(*config, outgoing.path(), false, false, ctx.saveOptions());
+    request.writingModel = config->modemModel();
+    ModemRun run(ctx, args);
+    run.session().resultList = QStringList();
+    run.run(request);
+    const int code = run.exitCode(kNoModem);
+    if (code != kExitOk) return code;
+    const QString log = run.session().resultList->join(QLatin1Char('\n')).trimmed();
+    if (!log.isEmpty()) ctx.out << "Modem start log with settings:\n" << log << "\n";
+    ctx.out << "wrote " << QDir::toNativeSeparators(args.file) << " to the modem\n";
+    return kExitOk;
+}
+
+int modemNetworks(CliContext& ctx, const ModemArgs& args)
+{
+    ModemRun run(ctx, args);
+    TaskRequest request;
+    request.task = TTsk::tskGetOperators;
+    request.pin = args.pin;
+    request.selectedOperator = args.network;
+    const NetworkSearchResult result = run.run(request);
+    const int code = run.exitCode(QStringLiteral("Could not get list of networks."));
+    if (code != kExitOk) return code;
+    for (qsizetype i = 0; i < result.networks.size(); ++i) {
+        ctx.out << (i == result.currentOperatorIndex ? "* " : "  ") << result.networks[i].text
+                << "\n";
+    }
+    return kExitOk;
+}
+
+}  // namespace
+
+int runModem(CliContext& ctx, const QStringList& args)
+{
+    const std::optional<ModemArgs> parsed = parseModemArgs(args);
+    if (!parsed) {
+        ctx.err << kUsage;
+        return kExitUsage;
+    }
+    if (parsed->action == QLatin1String("info")) return modemInfo(ctx, *parsed);
+    if (parsed->action == QLatin1String("read")) return modemRead(ctx, *parsed);
+    if (parsed->action == QLatin1String("write")) return modemWrite(ctx, *parsed);
+    return modemNetworks(ctx, *parsed);
+}
+
+}  // namespace telmara
