@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include "link/discovery/CombinedPortEnumerator.h"
 #include "model/TreeNode.h"
 #include "settings/CommandLine.h"
 #include "ui/main/ProgramSettings.h"
@@ -77,6 +78,11 @@ int main(int argc, char* argv[])
     window.show();
     if (window.processCommandLine(arguments))
         return 0;
+    const telmara::ProgramDefaults defaults = telmara::ProgramSettings::load();
+    window.setModemSetup(telmara::systemModemSetup(
+        telmara::CombinedPortEnumerator::portsFilePath(telmara::ProgramSettings::portsFile()),
+        telmara::ProgramSettings::usbPortNames(), defaults));
+    window.startModemWatch();
     if (!review.selectPath.isEmpty()) {
         if (telmara::TreeNode* node =
                 nodeByPath(window.configuration().root(), review.selectPath)) {
@@ -85,13 +91,19 @@ int main(int argc, char* argv[])
         }
     }
     if (!review.screenshot.isEmpty()) {
-        QTimer::singleShot(800, &window, [&window, path = review.screenshot] {
+        // Late enough for the first port check and its connect task to have ended.
+        auto* shot = new QTimer(&window);
+        QObject::connect(shot, &QTimer::timeout, &window, [&window, shot,
+                                                           path = review.screenshot] {
+            if (window.modemTaskRunning()) return;
+            shot->stop();
             const bool saved = window.grab().save(path, "PNG");
             QTextStream(stdout) << (saved ? "Screenshot of the window saved to "
                                           : "Could not save the screenshot to ")
                                 << path << Qt::endl;
             QApplication::exit(saved ? 0 : 1);
         });
+        shot->start(2500);
     }
     return QApplication::exec();
 }

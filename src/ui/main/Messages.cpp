@@ -12,6 +12,12 @@ void showError(QWidget* parent, const QString& text)
     box.exec();
 }
 
+void showError(QWidget* parent, const QString& text, const QString& title)
+{
+    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
 void showInformation(QWidget* parent, const QString& text, const QString& title)
 {
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);

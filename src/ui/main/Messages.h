@@ -8,6 +8,8 @@ class QWidget;
 namespace telmara {
 
 void showError(QWidget* parent, const QString& text);
+// An error box with its own caption.
+void showError(QWidget* parent, const QString& text, const QString& title);
 void showInformation(QWidget* parent, const QString& text, const QString& title);
 // Yes/No question; true for Yes.
 bool askYesNo(QWidget* parent, const QString& text);

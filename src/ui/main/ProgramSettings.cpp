@@ -21,4 +21,14 @@ ProgramDefaults ProgramSettings::load(const QSettings& settings)
     return d;
 }
 
+QString ProgramSettings::portsFile()
+{
+    return QSettings().value(kPortsFile).toString();
+}
+
+QString ProgramSettings::usbPortNames()
+{
+    return QSettings().value(kUsbPortNames).toString();
+}
+
 }  // namespace telmara

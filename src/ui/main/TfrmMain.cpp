@@ -16,6 +16,7 @@
 #include "ConfigTreeModel.h"
 #include "CommandStates.h"
 #include "MainToolStrips.h"
+#include "ModemTask.h"
 #include "Messages.h"
 #include "PanelDock.h"
 #include "StatusField.h"
@@ -296,6 +297,12 @@ void TfrmMain::copyModemStatus()
 
 void TfrmMain::closeEvent(QCloseEvent* event)
 {
+    // A modem task owns the window until it ends (the window is disabled meanwhile); closing
+    // under it would leave its worker talking to a window that is gone.
+    if (modemTaskRunning()) {
+        event->ignore();
+        return;
+    }
     // Closing asks nothing: a configuration not saved to a file is discarded.
     event->accept();
 }
@@ -327,8 +334,12 @@ void TfrmMain::runCommand(CommandId id)
         case CommandId::VarGroupAdd:
         case CommandId::VarAdd:
             return addNode(id);
+        case CommandId::ReadFromModem:
+            return btnReadFromModemClick();
+        case CommandId::WriteToModem:
+            return btnWriteToModemClick();
         default:
-            // Modem commands arrive with the modem link; the placeholders do nothing.
+            // "Read last modem logs" has no work; the firmware update comes with its dialog.
             return;
         }
     } catch (const UserError& e) {

@@ -6,14 +6,20 @@
 #include <QMainWindow>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "MainCommands.h"
+#include "link/LinkTiming.h"
+#include "link/tasks/ModemTools.h"
+#include "settings/TempFile.h"
 #include "PanelChoice.h"
 #include "model/Enums.h"
 #include "model/ProgramDefaults.h"
 #include "model/TimeZoneList.h"
 #include "ui/editors/EditorHost.h"
 
+class QTimer;
 class QTreeView;
 class QSplitter;
 class QUrl;
@@ -24,6 +30,8 @@ class Configuration;
 class ConfigTreeModel;
 class EditorPanel;
 class MainToolStrips;
+struct ModemTask;
+class Communicator;
 class PanelDock;
 class StatusField;
 class TreeNode;
@@ -72,6 +80,22 @@ public:
     // How documents and web pages are handed to the desktop; tests record the calls.
     void setUrlOpener(std::function<bool(const QUrl&)> opener) { openUrl_ = std::move(opener); }
 
+    // The modem link. The program starts the port watch once the window is up; tests set up
+    // their own modem (a simulator's ports, scaled timing) first.
+    void setModemSetup(ModemToolsSetup setup, LinkTiming timing = {});
+    void startModemWatch(int periodMs = 1000);
+    // One check of the serial-port set; a change starts a connect task.
+    void timerComportsChangedTimer();
+    void btnReadFromModemClick();
+    void btnWriteToModemClick();
+    // Searches the mobile networks; `chosen` receives the code the user selected.
+    void startNetworkSearch(const QByteArray& pin, const QString& selectedOperator,
+                            std::function<void(const QString&)> chosen);
+    bool modemTaskRunning() const;
+    // Whether the local proxy holds the modem's web port.
+    void setWebPortCheck(std::function<bool()> hasCPort) { hasCPort_ = std::move(hasCPort); }
+    QTimer* portTimer() const { return timerComportsChanged; }
+
     // State of the connected modem, set by the modem link.
     TModemModel fModel = TModemModel::TNone;
     QString ffwVersion;
@@ -108,6 +132,15 @@ private:
     void openDeviceStatus();
     void copyModemStatus();
 
+    // Modem tasks.
+    void startModemTask(TaskRequest request, std::optional<TempFile> file,
+                        std::function<void(Communicator&)> onResult);
+    void finishModemTask(ModemTask& task, Communicator& communicator);
+    void onConnectResult(Communicator& communicator);
+    void onReadResult(Communicator& communicator);
+    void onWriteResult(Communicator& communicator);
+    void setModemCommandsEnabled(bool enabled);
+
     ProgramDefaults defaults_;
     std::unique_ptr<Configuration> config_;
     bool fIsLoading = false;
@@ -124,6 +157,12 @@ private:
     MainToolStrips* strips_ = nullptr;         // owned by this window
     StatusField* fileStatus_ = nullptr;        // owned by the status bar
     StatusField* modemStatus_ = nullptr;       // owned by the status bar
+
+    ModemToolsSetup modemSetup_;
+    LinkTiming linkTiming_;
+    std::function<bool()> hasCPort_;
+    QTimer* timerComportsChanged = nullptr;  // owned by this window
+    std::vector<std::unique_ptr<ModemTask>> modemTasks_;
 };
 
 // "Telmara (KA50/GH-R/PX1/PX2)  version 1.2.3.4" for the program's version.
