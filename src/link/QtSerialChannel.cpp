@@ -42,65 +42,72 @@ void QtSerialChannel::fail(const QString& message) const
 
 void QtSerialChannel::open()
 {
-    if (port_.isOpen()) return;
-    port_.setPortName(systemName_);
-    port_.setBaudRate(settings_.baudRate);
-    port_.setDataBits(QSerialPort::Data8);
-    port_.setParity(QSerialPort::NoParity);
-    port_.setStopBits(QSerialPort::OneStop);
-    port_.setFlowControl(settings_.flowControl == FlowControl::RtsCts ? QSerialPort::HardwareControl
-                                                                      : QSerialPort::NoFlowControl);
-    if (port_.open(QIODevice::ReadWrite)) return;
-    if (port_.error() == QSerialPort::PermissionError) fail(permissionDeniedMessage(systemName_));
-    fail(port_.errorString());
+    if (isOpen()) return;
+    port_ = std::make_unique<QSerialPort>();
+    port_->setPortName(systemName_);
+    port_->setBaudRate(settings_.baudRate);
+    port_->setDataBits(QSerialPort::Data8);
+    port_->setParity(QSerialPort::NoParity);
+    port_->setStopBits(QSerialPort::OneStop);
+    port_->setFlowControl(settings_.flowControl == FlowControl::RtsCts
+                              ? QSerialPort::HardwareControl
+                              : QSerialPort::NoFlowControl);
+    if (port_->open(QIODevice::ReadWrite)) return;
+    const QSerialPort::SerialPortError error = port_->error();
+    const QString message = port_->errorString();
+    port_.reset();
+    if (error == QSerialPort::PermissionError) fail(permissionDeniedMessage(systemName_));
+    fail(message);
 }
 
 void QtSerialChannel::close()
 {
-    if (port_.isOpen()) port_.close();
+    if (port_) port_->close();
+    port_.reset();
 }
 
 QByteArray QtSerialChannel::read(qsizetype maxBytes)
 {
-    if (!port_.isOpen()) fail(QStringLiteral("The port %1 is not open").arg(systemName_));
+    if (!isOpen()) fail(QStringLiteral("The port %1 is not open").arg(systemName_));
     QByteArray received;
     const QDeadlineTimer deadline(readTimeoutMs_);
     while (received.size() < maxBytes) {
-        if (port_.bytesAvailable() > 0) {
-            received += port_.read(maxBytes - received.size());
+        if (port_->bytesAvailable() > 0) {
+            received += port_->read(maxBytes - received.size());
             continue;
         }
         const qint64 remaining = deadline.remainingTime();
         if (remaining <= 0) break;
-        port_.clearError();
-        if (port_.waitForReadyRead(static_cast<int>(remaining))) continue;
-        const QSerialPort::SerialPortError error = port_.error();
+        port_->clearError();
+        if (port_->waitForReadyRead(static_cast<int>(remaining))) continue;
+        const QSerialPort::SerialPortError error = port_->error();
         if (error != QSerialPort::NoError && error != QSerialPort::TimeoutError)
-            fail(port_.errorString());
+            fail(port_->errorString());
     }
     return received;
 }
 
 void QtSerialChannel::write(QByteArrayView bytes)
 {
-    if (!port_.isOpen()) fail(QStringLiteral("The port %1 is not open").arg(systemName_));
-    if (port_.write(bytes.data(), bytes.size()) != bytes.size()) fail(port_.errorString());
+    if (!isOpen()) fail(QStringLiteral("The port %1 is not open").arg(systemName_));
+    if (port_->write(bytes.data(), bytes.size()) != bytes.size()) fail(port_->errorString());
     const QDeadlineTimer deadline(kWriteTimeoutMs);
-    while (port_.bytesToWrite() > 0) {
+    while (port_->bytesToWrite() > 0) {
         const qint64 remaining = deadline.remainingTime();
-        port_.clearError();
-        if (remaining <= 0 || !port_.waitForBytesWritten(static_cast<int>(remaining))) {
-            if (port_.bytesToWrite() == 0) break;
-            fail(port_.error() == QSerialPort::TimeoutError || port_.error() == QSerialPort::NoError
+        port_->clearError();
+        if (remaining <= 0 || !port_->waitForBytesWritten(static_cast<int>(remaining))) {
+            if (port_->bytesToWrite() == 0) break;
+            const QSerialPort::SerialPortError error = port_->error();
+            fail(error == QSerialPort::TimeoutError || error == QSerialPort::NoError
                      ? QStringLiteral("Timed out writing to %1").arg(systemName_)
-                     : port_.errorString());
+                     : port_->errorString());
         }
     }
 }
 
 void QtSerialChannel::purge()
 {
-    if (port_.isOpen()) port_.clear(QSerialPort::AllDirections);
+    if (isOpen()) port_->clear(QSerialPort::AllDirections);
 }
 
 std::unique_ptr<SerialChannel> QtSerialChannelFactory::create(const QString& systemName,

@@ -1,8 +1,11 @@
 #pragma once
-// The byte channel over a real serial port. The port belongs to the thread that created the
-// channel and must be used only there: reads and writes block that thread.
+// The byte channel over a real serial port. Reads and writes block the calling thread. The
+// system port exists only while the channel is open and belongs to the thread that opened
+// it, so a closed channel may be handed to another thread (as the web port is handed from
+// the modem task to the local proxy) and opened there.
 
 #include <QSerialPort>
+#include <memory>
 
 #include "SerialChannel.h"
 
@@ -16,7 +19,7 @@ public:
     void open() override;
     void close() override;
     void setFlowControl(FlowControl flow) override { settings_.flowControl = flow; }
-    bool isOpen() const override { return port_.isOpen(); }
+    bool isOpen() const override { return port_ && port_->isOpen(); }
     QString systemName() const override { return systemName_; }
     void setReadTimeout(int ms) override { readTimeoutMs_ = ms; }
     int readTimeout() const override { return readTimeoutMs_; }
@@ -30,7 +33,7 @@ private:
     QString systemName_;
     SerialSettings settings_;
     int readTimeoutMs_;
-    QSerialPort port_;
+    std::unique_ptr<QSerialPort> port_;  // only while open
 };
 
 class QtSerialChannelFactory : public SerialChannelFactory {
