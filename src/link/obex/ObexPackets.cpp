@@ -8,7 +8,6 @@ namespace telmara {
 
 namespace {
 
-constexpr char kConnect = char(0x80);
 constexpr char kDisconnect = char(0x81);
 constexpr char kPutFinal = char(0x82);
 constexpr char kPutMore = 0x02;
