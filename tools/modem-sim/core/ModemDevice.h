@@ -32,6 +32,8 @@ public:
     // log to the debug port; nothing when it does not start or writes elsewhere.
     std::optional<int> startLogDelayMs() const;
     QByteArray startLog() const;
+    // The application wrote its start log: its web interface answers from now on.
+    void applicationStarted() { state_->webApplicationStarted = true; }
 
     const ModemState& state() const { return *state_; }
     const AtPort& atPort() const { return *at_; }

@@ -31,6 +31,8 @@ struct SimConfig {
     double timeScale = 1.0;
     int restartDelayMs = 10000;
     QString stateFile;  // empty: the Userware settings live only as long as the process
+    // Protects the container the web interface exchanges; empty: the program's shipped one.
+    QString containerPassword;
     QSet<SimFault> faults;
 
     bool hasFault(SimFault fault) const { return faults.contains(fault); }

@@ -1,6 +1,8 @@
 #pragma once
 // The module's modem port as the web interface uses it: starting the servlet, the probe page
-// and the "at^zel_http" tunnel that carries one HTTP request and its answer.
+// and the "at^zel_http" tunnel that carries one HTTP request and its answer. Behind the
+// tunnel: a status page, and the download and upload of the configuration container, guarded
+// by the device password of the stored settings.
 
 #include <QByteArray>
 
@@ -21,7 +23,13 @@ private:
     bool takeRequestHead(QByteArray& out);
     bool takeRequestBody(QByteArray& out);
     QByteArray commandAnswer(const QByteArray& line);
-    QByteArray tunnelAnswer(const QByteArray& head, const QByteArray& body) const;
+    QByteArray tunnelAnswer(const QByteArray& head, const QByteArray& body);
+    QByteArray downloadAnswer(const QByteArray& query) const;
+    QByteArray uploadAnswer(const QByteArray& method, const QByteArray& query,
+                            const QByteArray& body);
+    // The device password of the stored settings; empty when there is none to ask for.
+    QString devicePassword() const;
+    QString containerPassword() const;
 
     ModemState& state_;  // not owned
     QByteArray buffer_;

@@ -10,6 +10,8 @@ namespace telmara {
 
 namespace {
 
+constexpr int kWebRestartDelayMs = 10000;
+
 void say(const QString& text)
 {
     std::fputs(qUtf8Printable(QStringLiteral("modem-sim: ") + text + u'\n'), stdout);
@@ -84,6 +86,12 @@ void ModemSimulator::onWebInput(QByteArrayView bytes)
     if (goingDown_) return;
     const QByteArray answer = device_.webInput(bytes);
     if (!answer.isEmpty()) webPort_->write(answer);
+    const PowerEvent event = device_.takePowerEvent();
+    if (event == PowerEvent::None) return;
+    // A restart asked for on a web page follows its answer, which must reach the reader first.
+    goingDown_ = true;
+    QTimer::singleShot(config_.scaledMs(kWebRestartDelayMs), &context_,
+                       [this, event] { powerCycle(event); });
 }
 
 void ModemSimulator::powerCycle(PowerEvent event)
@@ -101,6 +109,7 @@ void ModemSimulator::powerCycle(PowerEvent event)
 
 void ModemSimulator::writeStartLog()
 {
+    device_.applicationStarted();
     if (debugPort_) debugPort_->write(device_.startLog());
 }
 

@@ -65,12 +65,17 @@ std::variant<SimOptions, SimOptionsExit> parseSimOptions(const QStringList& argu
     const QCommandLineOption stateFile(
         QStringLiteral("state-file"),
         QStringLiteral("File keeping the Userware settings across runs."), QStringLiteral("file"));
+    const QCommandLineOption containerPassword(
+        QStringLiteral("container-password"),
+        QStringLiteral("Password of the configuration container on the web interface "
+                       "(default: the program's shipped one)."),
+        QStringLiteral("text"));
     const QCommandLineOption fault(
         QStringLiteral("fault"),
         QStringLiteral("Inject a fault (repeatable): %1.").arg(simFaultNames().join(u", ")),
         QStringLiteral("name"));
     parser.addOptions({help, portsFile, model, firmware, imei, pin, networks, store, timeScale,
-                       restartDelay, stateFile, fault});
+                       restartDelay, stateFile, containerPassword, fault});
     if (!parser.parse(arguments)) return usageError(parser.errorText());
     if (parser.isSet(help)) return SimOptionsExit{parser.helpText(), 0};
     if (!parser.positionalArguments().isEmpty())
@@ -111,6 +116,7 @@ std::variant<SimOptions, SimOptionsExit> parseSimOptions(const QStringList& argu
     config.storeDir = parser.value(store);
     options.storeIsTemporary = config.storeDir.isEmpty();
     config.stateFile = parser.value(stateFile);
+    config.containerPassword = parser.value(containerPassword);
     options.portsFile =
         parser.isSet(portsFile)
             ? parser.value(portsFile)
