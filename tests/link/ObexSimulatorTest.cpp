@@ -144,6 +144,7 @@ TEST_P(ObexSimulatorFaults, EndInTheRightMessageAndCommandMode)
         // What the task does after a failure.
         session_.pause(500);
         at_->write("+++");
+        session_.pause(1100);
     }
     EXPECT_EQ(error, fault.error);
     EXPECT_EQ(host_.messages, fault.messages);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "link/LinkError.h"
+#include "link/obex/AnswerReads.h"
 #include "link/obex/ObexPackets.h"
 
 namespace telmara {
@@ -84,9 +85,9 @@ private:
 // earlier one had exactly the length of an empty answer.
 QByteArray readPutAnswer(SerialChannel& port)
 {
-    QByteArray answer = port.read(kPutAnswerSize);
+    QByteArray answer = readObexAnswer(port, kPutAnswerSize);
     for (int again = 0; again < 2 && answer.size() != 3; ++again)
-        answer = port.read(kPutAnswerSize);
+        answer = readObexAnswer(port, kPutAnswerSize);
     return answer;
 }
 
@@ -118,10 +119,10 @@ void leaveObexMode(ModemSession& session, SerialChannel& port, ObexTransfer tran
         port.read(kCommandAnswerSize);
         session.send(port, obexDisconnectPacket());
         session.setReadTimeout(port, 100);
-        port.read(kCommandAnswerSize);
+        readObexAnswer(port, kCommandAnswerSize);
     } else {
         session.send(port, obexDisconnectPacket());
-        port.read(kCommandAnswerSize);
+        readObexAnswer(port, kCommandAnswerSize);
     }
     session.pause(1200);
     session.send(port, "+++");
@@ -136,31 +137,31 @@ void EnterObexMode(ModemSession& session, SerialChannel& port, ObexTransfer tran
     session.setReadTimeout(port, 300);
     session.pause(50);
     session.send(port, "ATE0\r");
-    if (port.read(kCommandAnswerSize).isEmpty()) {
+    if (readCommandAnswer(port, kCommandAnswerSize).isEmpty()) {
         // A module that stays silent may be waiting for hardware handshake.
         port.close();
         port.setFlowControl(FlowControl::RtsCts);
         port.open();
         session.send(port, "ATE0\r");
-        port.read(kCommandAnswerSize);
+        readCommandAnswer(port, kCommandAnswerSize);
     }
     session.pause(110);
     session.send(port, "AT\\Q3\r");
-    port.read(kCommandAnswerSize);
+    readCommandAnswer(port, kCommandAnswerSize);
     session.pause(70);
     session.send(port, "AT^SQWE=100\r");
-    port.read(kCommandAnswerSize);
+    readCommandAnswer(port, kCommandAnswerSize);
     session.pause(70);
     session.send(port, "AT^SQWE=3\r", true);
-    port.read(kCommandAnswerSize);
+    readCommandAnswer(port, kCommandAnswerSize);
     if (transfer == ObexTransfer::Get)
         session.pause(10);
     else
         port.purge();
     session.send(port, obexConnectPacket());
-    QByteArray answer = port.read(kCommandAnswerSize);
+    QByteArray answer = readObexAnswer(port, kCommandAnswerSize);
     for (int again = 0; again < 2 && answer.size() < 3; ++again)
-        answer = port.read(kCommandAnswerSize);
+        answer = readObexAnswer(port, kCommandAnswerSize);
 }
 
 QByteArray ObexGetFolderListing(ModemSession& session, SerialChannel& port)
