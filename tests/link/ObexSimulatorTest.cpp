@@ -98,7 +98,7 @@ protected:
     std::unique_ptr<QtSerialChannel> at_;
     SteadyLinkClock clock_;
     RecordingLinkHost host_;
-    ModemSession session_{host_, clock_, LinkTiming{kTimeScale, 5}};
+    ModemSession session_{host_, clock_, LinkTiming{kTimeScale, 50}};
     QByteArray stored_ = randomBytes(60 * 1024, 1);
 };
 

@@ -43,7 +43,7 @@ protected:
         host = RecordingLinkHost();
         host.answers = std::move(answers);
         SteadyLinkClock clock;
-        ModemSession session(host, clock, LinkTiming{SimulatedModem::kTimeScale, 5});
+        ModemSession session(host, clock, SimulatedModem::timing());
         if (request.task == TTsk::tskWriteSettings) session.resultList = QStringList();
         const TaskTools tools =
             makeModemTools(session, systemModemSetup(modem.portsFile(), {}, ProgramDefaults{}));

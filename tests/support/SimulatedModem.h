@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "link/LinkTiming.h"
 #include "link/PortsFile.h"
 
 namespace telmara {
@@ -17,6 +18,9 @@ namespace telmara {
 class SimulatedModem {
 public:
     static constexpr double kTimeScale = 0.02;
+    // The program's side scaled alike; no time-out below 50 ms, so a slow (sanitized, busy)
+    // machine still hears the simulator's answers in time.
+    static LinkTiming timing() { return LinkTiming{kTimeScale, 50}; }
 
     SimulatedModem() { QDir(dir_.path()).mkdir(QStringLiteral("store")); }
     ~SimulatedModem() { stop(); }

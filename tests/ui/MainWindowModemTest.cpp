@@ -44,7 +44,7 @@ protected:
     MainWindowModem()
     {
         window.setModemSetup(systemModemSetup(modem.portsFile(), {}, ProgramDefaults{}),
-                             LinkTiming{SimulatedModem::kTimeScale, 5});
+                             SimulatedModem::timing());
         window.show();
     }
     ~MainWindowModem() override { EXPECT_TRUE(waitIdle()); }
