@@ -3,7 +3,8 @@
 set -eu
 cd "$(dirname "$0")/.."
 cmake --preset release
-cmake --build --preset release -j2 --target model_bench settings_bench obex_bench
+cmake --build --preset release -j2 --target model_bench settings_bench obex_bench proxy_bench
 ./build/release/bench/model_bench "$@"
 ./build/release/bench/settings_bench "$@"
 ./build/release/bench/obex_bench
+./build/release/bench/proxy_bench
