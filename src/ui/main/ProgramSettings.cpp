@@ -31,4 +31,9 @@ QString ProgramSettings::usbPortNames()
     return QSettings().value(kUsbPortNames).toString();
 }
 
+QString ProgramSettings::firmwareHost()
+{
+    return QSettings().value(kFirmwareHost, QLatin1String(kDefaultFirmwareHost)).toString();
+}
+
 }  // namespace telmara

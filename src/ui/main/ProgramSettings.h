@@ -27,6 +27,10 @@ public:
     static constexpr const char* kUsbPortNames = "modem/usbPortNames";
     static QString portsFile();
     static QString usbPortNames();
+    // The web host that publishes the modems' firmware descriptors.
+    static constexpr const char* kFirmwareHost = "firmware/host";
+    static constexpr const char* kDefaultFirmwareHost = "firmware.telmara.invalid";
+    static QString firmwareHost();
 };
 
 }  // namespace telmara
