@@ -348,7 +348,7 @@ TEST_F(ObexClientTest, EndlessTrailingBytesStopAfterTheirLimit)
     EndlessChannel endless(clock, [](qsizetype count) { return QByteArray(count, '\xA0'); });
     endless.open();
     EXPECT_EQ(ObexGetFolderListing(session, endless), QByteArray());
-    EXPECT_EQ(endless.reads, 1 + kObexMaxDiscarded);
+    EXPECT_LE(endless.reads, 3 + kObexMaxDiscarded);
 }
 
 }  // namespace

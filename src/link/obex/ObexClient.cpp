@@ -38,7 +38,8 @@ public:
     {
         body = {};
         const QByteArray code = take(1);
-        if (code.size() != 1 || static_cast<unsigned char>(code[0]) != kObexContinue) {
+        if (code.size() != 1) return false;
+        if (static_cast<unsigned char>(code[0]) != kObexContinue) {
             discardRest();
             return false;
         }
@@ -69,10 +70,23 @@ private:
     }
 
     // Drops what is left of an answer, up to a limit: a module that never stops sending
-    // must not hold the task forever.
+    // must not hold the task forever. Once the bytes stop for a moment after the answer's
+    // announced length, nothing more is coming.
     void discardRest()
     {
-        for (qint64 dropped = 0; dropped < kObexMaxDiscarded; ++dropped)
+        const QByteArray length = port_.read(2);
+        qint64 dropped = length.size();
+        if (length.size() == 2) {
+            const int announced = static_cast<unsigned char>(length[0]) << 8 |
+                                  static_cast<unsigned char>(length[1]);
+            if (announced > 3) dropped += port_.read(announced - 3).size();
+            const int timeout = port_.readTimeout();
+            port_.setReadTimeout(kAnswerQuietGapMs);
+            while (dropped < kObexMaxDiscarded && !port_.read(1).isEmpty()) ++dropped;
+            port_.setReadTimeout(timeout);
+            return;
+        }
+        for (; dropped < kObexMaxDiscarded; ++dropped)
             if (port_.read(1).isEmpty()) return;
     }
 
