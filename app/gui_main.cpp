@@ -9,6 +9,7 @@
 
 #include "link/discovery/CombinedPortEnumerator.h"
 #include "model/TreeNode.h"
+#include "webbridge/WebBridge.h"
 #include "settings/CommandLine.h"
 #include "ui/main/ProgramSettings.h"
 #include "ui/main/TfrmMain.h"
@@ -74,14 +75,23 @@ int main(int argc, char* argv[])
     QStringList arguments = QApplication::arguments().mid(1);
     const ReviewOptions review = takeReviewOptions(arguments);
 
+    // The bridge to the modem's web pages outlives the window, whose tasks hand it the port.
+    telmara::WebBridge bridge(telmara::ProgramSettings::load());
+    if (!bridge.start())
+        QTextStream(stderr) << "The modem's web pages will not be reachable in the browser: "
+                            << bridge.errorString() << Qt::endl;
     telmara::TfrmMain window(telmara::ProgramSettings::load());
     window.show();
     if (window.processCommandLine(arguments))
         return 0;
     const telmara::ProgramDefaults defaults = telmara::ProgramSettings::load();
-    window.setModemSetup(telmara::systemModemSetup(
+    telmara::ModemToolsSetup setup = telmara::systemModemSetup(
         telmara::CombinedPortEnumerator::portsFilePath(telmara::ProgramSettings::portsFile()),
-        telmara::ProgramSettings::usbPortNames(), defaults));
+        telmara::ProgramSettings::usbPortNames(), defaults);
+    setup.webPortSink = &bridge.tunnel();
+    setup.web = &bridge.transfer();
+    window.setModemSetup(std::move(setup));
+    window.setWebPortCheck([&bridge] { return bridge.hasCPort(); });
     window.startModemWatch();
     if (!review.selectPath.isEmpty()) {
         if (telmara::TreeNode* node =

@@ -31,6 +31,8 @@ const char* const kUsage =
     "                    write a file's configuration to the modem and restart it\n"
     "  modem networks [--pin N] [--network CODE]\n"
     "                    list the mobile networks the modem sees\n"
+    "  modem web         serve the modem's web pages on http://127.0.0.1:8181 until\n"
+    "                    interrupted\n"
     "                    (modem commands: --ports-file F names the listed-ports file;\n"
     "                    default $TELMARA_PORTS_FILE)\n"
     "  -openfile:FILE -savefile:FILE -close\n"

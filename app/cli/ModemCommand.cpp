@@ -3,6 +3,9 @@
 
 #include <QDir>
 
+#include <csignal>
+#include <pthread.h>
+
 #include "CliContext.h"
 #include "TerminalLinkHost.h"
 #include "link/LinkClock.h"
@@ -12,6 +15,7 @@
 #include "model/ModelNames.h"
 #include "settings/SettingsDocument.h"
 #include "settings/TempFile.h"
+#include "webbridge/WebBridge.h"
 
 namespace telmara {
 
@@ -22,6 +26,7 @@ const char* const kUsage =
     "       telmara-cli modem read OUT [--password P]\n"
     "       telmara-cli modem write IN [--password P]\n"
     "       telmara-cli modem networks [--pin N] [--network CODE]\n"
+    "       telmara-cli modem web\n"
     "Options: --ports-file F (listed ports, default $TELMARA_PORTS_FILE)\n";
 
 struct ModemArgs {
@@ -56,8 +61,9 @@ std::optional<ModemArgs> parseModemArgs(const QStringList& args)
     parsed.action = positional.value(0);
     const bool needsFile =
         parsed.action == QLatin1String("read") || parsed.action == QLatin1String("write");
-    const bool bare =
-        parsed.action == QLatin1String("info") || parsed.action == QLatin1String("networks");
+    const bool bare = parsed.action == QLatin1String("info") ||
+                      parsed.action == QLatin1String("networks") ||
+                      parsed.action == QLatin1String("web");
     if (needsFile && positional.size() == 2)
         parsed.file = positional[1];
     else if (!bare || positional.size() != 1)
@@ -68,11 +74,11 @@ std::optional<ModemArgs> parseModemArgs(const QStringList& args)
 // Runs one task in this thread and tells how it went.
 class ModemRun {
 public:
-    ModemRun(CliContext& ctx, const ModemArgs& args)
+    ModemRun(CliContext& ctx, const ModemArgs& args, WebPortSink* webPortSink = nullptr)
         : ctx_(ctx),
           host_(ctx.err, args.password),
           session_(host_, clock_),
-          tools_(makeModemTools(session_, systemModemSetup(args.portsFile, {}, ctx.defaults)))
+          tools_(makeModemTools(session_, setupFor(ctx, args, webPortSink)))
     {
     }
 
@@ -92,6 +98,14 @@ public:
     }
 
 private:
+    static ModemToolsSetup setupFor(const CliContext& ctx, const ModemArgs& args,
+                                    WebPortSink* webPortSink)
+    {
+        ModemToolsSetup setup = systemModemSetup(args.portsFile, {}, ctx.defaults);
+        setup.webPortSink = webPortSink;
+        return setup;
+    }
+
     CliContext& ctx_;
     TerminalLinkHost host_;
     SteadyLinkClock clock_;
@@ -169,6 +183,40 @@ int modemNetworks(CliContext& ctx, const ModemArgs& args)
     return kExitOk;
 }
 
+// Serves the modem's web pages on the local proxy until Ctrl-C or a termination signal.
+int modemWeb(CliContext& ctx, const ModemArgs& args)
+{
+    // Every thread the bridge starts inherits the blocked signals, so only sigwait sees them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    WebBridge bridge(ctx.defaults);
+    if (!bridge.start()) {
+        ctx.err << "telmara-cli: the local web server cannot start: " << bridge.errorString()
+                << "\n";
+        return kExitError;
+    }
+    {
+        ModemRun run(ctx, args, &bridge.tunnel());
+        run.run({});
+        const int code = run.exitCode(kNoModem);
+        if (code != kExitOk) return code;
+    }
+    if (!bridge.hasCPort()) {
+        ctx.err << "telmara-cli: the modem offers no web pages (its firmware has none, or its "
+                   "application did not answer)\n";
+        return kExitError;
+    }
+    ctx.out << "The modem's web pages are at http://127.0.0.1:" << bridge.port()
+            << "/ (Ctrl-C ends)" << Qt::endl;
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    return kExitOk;
+}
+
 }  // namespace
 
 int runModem(CliContext& ctx, const QStringList& args)
@@ -181,6 +229,7 @@ int runModem(CliContext& ctx, const QStringList& args)
     if (parsed->action == QLatin1String("info")) return modemInfo(ctx, *parsed);
     if (parsed->action == QLatin1String("read")) return modemRead(ctx, *parsed);
     if (parsed->action == QLatin1String("write")) return modemWrite(ctx, *parsed);
+    if (parsed->action == QLatin1String("web")) return modemWeb(ctx, *parsed);
     return modemNetworks(ctx, *parsed);
 }
 

@@ -338,8 +338,10 @@ void TfrmMain::runCommand(CommandId id)
             return btnReadFromModemClick();
         case CommandId::WriteToModem:
             return btnWriteToModemClick();
+        case CommandId::UpdateFw:
+            return btnUpdateFwClick();
         default:
-            // "Read last modem logs" has no work; the firmware update comes with its dialog.
+            // "Read last modem logs" has no work.
             return;
         }
     } catch (const UserError& e) {

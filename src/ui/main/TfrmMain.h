@@ -88,6 +88,7 @@ public:
     void timerComportsChangedTimer();
     void btnReadFromModemClick();
     void btnWriteToModemClick();
+    void btnUpdateFwClick();
     // Searches the mobile networks; `chosen` receives the code the user selected.
     void startNetworkSearch(const QByteArray& pin, const QString& selectedOperator,
                             std::function<void(const QString&)> chosen);

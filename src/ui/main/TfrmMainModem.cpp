@@ -17,6 +17,8 @@
 #include "model/TreeNode.h"
 #include "ui/FlagGuard.h"
 #include "settings/SettingsDocument.h"
+#include "ProgramSettings.h"
+#include "ui/firmware/TfrmUpdateFw.h"
 #include "ui/link/TfrmOperators.h"
 #include "ui/link/TfrmResult.h"
 
@@ -232,6 +234,18 @@ void TfrmMain::startNetworkSearch(const QByteArray& pin, const QString& selected
                            !dialog.userselectedOperator.isEmpty() && chosen)
                            chosen(dialog.userselectedOperator.trimmed());
                    });
+}
+
+void TfrmMain::btnUpdateFwClick()
+{
+    if (!ModemAvailable) return;
+    const TGSMSettings* gsm =
+        config_->fGSMSettings ? config_->fGSMSettings->dataAs<TGSMSettings>() : nullptr;
+    const TGSMSettings none;
+    const TGSMSettings& gprs = gsm ? *gsm : none;
+    TfrmUpdateFw dialog(this, fModel, ffwVersion, gprs.gprsAPN, gprs.gprsLogin,
+                        gprs.gprsPassword, gprs.gprsDNS, ProgramSettings::firmwareHost());
+    dialog.exec();
 }
 
 }  // namespace telmara
