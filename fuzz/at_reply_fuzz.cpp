@@ -12,20 +12,11 @@
 #include "link/ModemSession.h"
 #include "link/WaitForAnswer.h"
 #include "link/testing/ScriptedSerialChannel.h"
+#include "link/testing/SilentLinkHost.h"
 
 namespace {
 
 using namespace telmara;
-
-class SilentHost : public LinkHost {
-public:
-    void SetLabelMessage(const QString&, bool) override {}
-    void ReportProgress(qint64, qint64) override {}
-    std::optional<QString> EnterPwd(const QString&) override { return std::nullopt; }
-    void showError(const QString&) override {}
-    void showMessage(const QString&) override {}
-    void closeDialog() override {}
-};
 
 // The first byte of an answer is its pause; the rest splits in the middle.
 QList<ScriptedPiece> piecesOf(const QByteArray& answer)
@@ -58,7 +49,7 @@ void checkWait(const QByteArray& answer, bool tolerant)
 void identify(const QList<QByteArray>& answers)
 {
     VirtualClock clock;
-    SilentHost host;
+    SilentLinkHost host;
     ModemSession session(host, clock);
     auto channel = std::make_unique<ScriptedSerialChannel>(clock);
     channel->open();

@@ -13,20 +13,11 @@
 #include "link/obex/ObexAnswers.h"
 #include "link/obex/ObexClient.h"
 #include "link/testing/ScriptedSerialChannel.h"
+#include "link/testing/SilentLinkHost.h"
 
 namespace {
 
 using namespace telmara;
-
-class SilentHost : public LinkHost {
-public:
-    void SetLabelMessage(const QString&, bool) override {}
-    void ReportProgress(qint64, qint64) override {}
-    std::optional<QString> EnterPwd(const QString&) override { return std::nullopt; }
-    void showMessage(const QString&) override {}
-    void showError(const QString&) override {}
-    void closeDialog() override {}
-};
 
 const QString kRemote = QStringLiteral("settings.dat");
 
@@ -42,7 +33,7 @@ void readAnswers(const QByteArray& bytes)
 void readFile(const QByteArray& script)
 {
     VirtualClock clock;
-    SilentHost host;
+    SilentLinkHost host;
     ModemSession session(host, clock);
     ScriptedSerialChannel port(clock);
     port.open();
