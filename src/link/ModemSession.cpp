@@ -57,14 +57,21 @@ void ModemSession::freeDebugPort()
     debugPort_.reset();
 }
 
-bool ModemSession::supportsServlet() const
+bool ModemSession::supportsFeature(const QString& feature, std::uint16_t version,
+                                   QString& minimumVersion) const
 {
     try {
-        return isFeatureSupported(model_, fwVersion_, QStringLiteral("Servlet"), 1);
+        return isFeatureSupported(model_, fwVersion_, feature, version, minimumVersion);
     } catch (const UserError&) {
         // A version the modem reported in a form we cannot compare offers nothing.
         return false;
     }
+}
+
+bool ModemSession::supportsServlet() const
+{
+    QString unused;
+    return supportsFeature(QStringLiteral("Servlet"), 1, unused);
 }
 
 void ModemSession::pause(int nominalMs)

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -58,6 +59,11 @@ public:
     }
     // Whether the identified modem runs the web-interface application (feature "Servlet" 1).
     bool supportsServlet() const;
+    // Whether the identified modem offers `feature` in `version`; `minimumVersion` receives
+    // the firmware the feature needs (empty when no firmware has it). False for a firmware
+    // version that cannot be compared.
+    bool supportsFeature(const QString& feature, std::uint16_t version,
+                         QString& minimumVersion) const;
 
     // Task state shared with the task procedures.
     int fStep = -1;

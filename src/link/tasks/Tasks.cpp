@@ -2,7 +2,6 @@
 
 #include "link/LinkError.h"
 #include "link/ModemReplies.h"
-#include "model/FeatureTable.h"
 #include "settings/TempFile.h"
 
 namespace telmara {
@@ -21,23 +20,11 @@ void failTask(ModemSession& session, const UserError& error)
     session.host().showError(QStringLiteral("Error:") + error.message());
 }
 
-bool supportsFeature(const ModemSession& session, const QString& feature, std::uint16_t version,
-                     QString& minimumVersion)
-{
-    try {
-        return isFeatureSupported(session.model(), session.fwVersion(), feature, version,
-                                  minimumVersion);
-    } catch (const UserError&) {
-        // A firmware version we cannot compare ("Error") supports nothing.
-        return false;
-    }
-}
-
 bool webTransferAvailable(const ModemSession& session, const TaskTools& tools)
 {
     QString unused;
     return tools.web && tools.web->hasCPort() &&
-           supportsFeature(session, QStringLiteral("Servlet"), 2, unused);
+           session.supportsFeature(QStringLiteral("Servlet"), 2, unused);
 }
 
 // The checks before anything is sent: the modem is there, is the model the file was made
@@ -50,8 +37,8 @@ void checkDevice(ModemSession& session, const TaskRequest& request, const TaskTo
         throw LinkError(QStringLiteral("The modem model in the configuration being written "
                                        "differs from the connected one."));
     QString minimumVersion;
-    if (!supportsFeature(session, QStringLiteral("VersionForModem"),
-                         request.writingSettingsVersion, minimumVersion))
+    if (!session.supportsFeature(QStringLiteral("VersionForModem"),
+                                 request.writingSettingsVersion, minimumVersion))
         throw LinkError(QStringLiteral("Configuration being uploaded needs firmware version not "
                                        "lower than %1. Current version of firmware in device "
                                        "now: %2")
