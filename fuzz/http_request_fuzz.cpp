@@ -1,11 +1,13 @@
 // Fuzz entry for the bytes the local proxy reads from outside: what a client sends on a
 // connection, fed in pieces of varying size, and what the modem answers through the tunnel
-// (NUL bytes split the input into the modem's successive answers).
+// (NUL bytes split the input into the modem's successive answers), and how that answer is
+// framed for the client.
 
 #include <cstddef>
 #include <cstdint>
 
 #include "link/testing/ScriptedSerialChannel.h"
+#include "webbridge/HttpAnswerFraming.h"
 #include "webbridge/HttpRequestReader.h"
 #include "webbridge/WebTunnel.h"
 
@@ -47,6 +49,9 @@ void tunnelAnswers(const QByteArray& input)
     const QStringList head{QStringLiteral("GET / HTTP/1.1"), QString()};
     const QByteArray result = tunnel.proxyToModem(head, {}, QStringLiteral("/"), 0);
     if (result.size() > input.size()) __builtin_trap();
+    // What the proxy decides about the connection after relaying the modem's answer.
+    answerKeepsConnectionUsable(input);
+    answerKeepsConnectionUsable(result);
 }
 
 }  // namespace

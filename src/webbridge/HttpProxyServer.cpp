@@ -12,6 +12,7 @@
 
 #include <sys/socket.h>
 
+#include "webbridge/HttpAnswerFraming.h"
 #include "webbridge/HttpRequestReader.h"
 
 namespace telmara {
@@ -202,8 +203,9 @@ bool HttpProxyServer::answer(QTcpSocket& socket, const HttpRequest& request)
     QByteArray output;
     const int status = ProcessHttpRequest(request, output);
     if (!send(socket, output)) return false;
-    // Our own error answers carry no length, so only the end of the connection ends them.
-    return status == 200 && !request.closeAfter;
+    // Our own error answers carry no length, and a modem answer without one ended at
+    // "</html>": only the end of the connection shows the client where they end.
+    return status == 200 && !request.closeAfter && answerKeepsConnectionUsable(output);
 }
 
 int HttpProxyServer::ProcessHttpRequest(const HttpRequest& request, QByteArray& OutputData)

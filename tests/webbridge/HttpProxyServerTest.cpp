@@ -189,11 +189,12 @@ protected:
     mutable std::mutex mutex;
     QList<QStringList> seenHeads;
     QList<QByteArray> seenBodies;
+    QByteArray modemAnswer = kModemAnswer;
     HttpProxyServer server{[this](const QStringList& head, const QByteArray& body) {
                                const std::lock_guard lock(mutex);
                                seenHeads.append(head);
                                seenBodies.append(body);
-                               return kModemAnswer;
+                               return modemAnswer;
                            },
                            0, LinkTiming{0.01}};
 };
@@ -218,6 +219,17 @@ TEST_F(HttpProxyServerTest, ClosesAfterAnswerWhenTheClientAsks)
             << request.constData();
         EXPECT_TRUE(closedByServer(*client)) << request.constData();
     }
+}
+
+TEST_F(HttpProxyServerTest, ClosesAfterAnAnswerOnlyTheConnectionEndCanFrame)
+{
+    {
+        const std::lock_guard lock(mutex);
+        modemAnswer = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n\r\n<html></html>";
+    }
+    auto client = connectClient();
+    EXPECT_EQ(exchange(*client, get(), 1000), modemAnswer);
+    EXPECT_TRUE(closedByServer(*client));
 }
 
 TEST_F(HttpProxyServerTest, LowerCaseMethodGets504WithoutReachingTheModem)
