@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core libxkbcommon-dev
   clang-14 libclang-rt-14-dev
+  chromium
   tzdata
 )
 

@@ -8,6 +8,7 @@
 #include <QTcpSocket>
 
 #include "../link/RecordingLinkHost.h"
+#include "HeadlessBrowser.h"
 #include "link/LinkClock.h"
 #include "link/tasks/ModemTools.h"
 #include "model/Configuration.h"
@@ -67,6 +68,45 @@ TEST_F(WebBridgeWithSimulator, ConnectHandsTheWebPortToTheProxy)
     const QByteArray page = browse("/");
     EXPECT_TRUE(page.startsWith("HTTP/1.1 200")) << page.left(200).constData();
     EXPECT_TRUE(page.contains("KA50-ZEL"));
+}
+
+// Pixels drawn in the colours a browser gives text and unvisited links.
+struct Ink {
+    int text = 0;
+    int links = 0;
+};
+
+Ink inkOf(const QImage& image)
+{
+    Ink ink;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() < 100 && c.green() < 100 && c.blue() > 180) ++ink.links;
+            else if (qGray(c.rgb()) < 100) ++ink.text;
+        }
+    }
+    return ink;
+}
+
+TEST_F(WebBridgeWithSimulator, ABrowserShowsTheStatusPageThroughTheProxy)
+{
+    test::HeadlessBrowser browser;
+    ASSERT_FALSE(browser.program().isEmpty()) << browser.lastError().toStdString();
+    ASSERT_EQ(run({}), JobResult::Ok);
+    const QString address = QStringLiteral("http://127.0.0.1:%1/").arg(bridge.port());
+
+    const QByteArray dom = browser.dumpDom(address);
+    EXPECT_TRUE(dom.contains("<h1>Device status</h1>")) << browser.lastError().toStdString();
+    EXPECT_TRUE(dom.contains("KA50-ZEL"));
+
+    const QImage shot = browser.screenshot(address);
+    ASSERT_FALSE(shot.isNull()) << browser.lastError().toStdString();
+    // The heading and the table are text, the two transfer commands links; the proxy's own
+    // "Error: No response" page would have no links.
+    const Ink ink = inkOf(shot);
+    EXPECT_GT(ink.text, 500);
+    EXPECT_GT(ink.links, 100);
 }
 
 TEST_F(WebBridgeWithSimulator, WriteAndReadTakeTheWebPath)
