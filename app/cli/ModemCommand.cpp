@@ -71,14 +71,16 @@ std::optional<ModemArgs> parseModemArgs(const QStringList& args)
     return parsed;
 }
 
-// Runs one task in this thread and tells how it went.
+// Runs one task in this thread and tells how it went. With a bridge, the connect step hands
+// the modem's web port to it, and reads and writes take the web interface where the firmware
+// offers one.
 class ModemRun {
 public:
-    ModemRun(CliContext& ctx, const ModemArgs& args, WebPortSink* webPortSink = nullptr)
+    ModemRun(CliContext& ctx, const ModemArgs& args, WebBridge* bridge = nullptr)
         : ctx_(ctx),
           host_(ctx.err, args.password),
           session_(host_, clock_),
-          tools_(makeModemTools(session_, setupFor(ctx, args, webPortSink)))
+          tools_(makeModemTools(session_, setupFor(ctx, args, bridge)))
     {
     }
 
@@ -99,10 +101,13 @@ public:
 
 private:
     static ModemToolsSetup setupFor(const CliContext& ctx, const ModemArgs& args,
-                                    WebPortSink* webPortSink)
+                                    WebBridge* bridge)
     {
         ModemToolsSetup setup = systemModemSetup(args.portsFile, {}, ctx.defaults);
-        setup.webPortSink = webPortSink;
+        if (bridge) {
+            setup.webPortSink = &bridge->tunnel();
+            setup.web = &bridge->transfer();
+        }
         return setup;
     }
 
@@ -130,7 +135,8 @@ int modemInfo(CliContext& ctx, const ModemArgs& args)
 int modemRead(CliContext& ctx, const ModemArgs& args)
 {
     const TempFile received = GetTempFile();
-    ModemRun run(ctx, args);
+    WebBridge bridge(ctx.defaults);  // its local server is not started: only the tasks use it
+    ModemRun run(ctx, args, &bridge);
     TaskRequest request;
     request.task = TTsk::tskReadSettings;
     request.settingsFileName = received.path();
@@ -155,7 +161,8 @@ int modemWrite(CliContext& ctx, const ModemArgs& args)
     request.writingSettingsVersion =
         SaveSettingsFile(*config, outgoing.path(), false, false, ctx.saveOptions());
     request.writingModel = config->modemModel();
-    ModemRun run(ctx, args);
+    WebBridge bridge(ctx.defaults);
+    ModemRun run(ctx, args, &bridge);
     run.session().resultList = QStringList();
     run.run(request);
     const int code = run.exitCode(kNoModem);
@@ -200,7 +207,7 @@ int modemWeb(CliContext& ctx, const ModemArgs& args)
         return kExitError;
     }
     {
-        ModemRun run(ctx, args, &bridge.tunnel());
+        ModemRun run(ctx, args, &bridge);
         run.run({});
         const int code = run.exitCode(kNoModem);
         if (code != kExitOk) return code;
