@@ -91,7 +91,8 @@ int main(int argc, char* argv[])
     setup.webPortSink = &bridge.tunnel();
     setup.web = &bridge.transfer();
     window.setModemSetup(std::move(setup));
-    window.setWebPortCheck([&bridge] { return bridge.hasCPort(); });
+    // The status pages are reachable only while our own server listens in front of the port.
+    window.setWebPortCheck([&bridge] { return bridge.port() != 0 && bridge.hasCPort(); });
     window.startModemWatch();
     if (!review.selectPath.isEmpty()) {
         if (telmara::TreeNode* node =
