@@ -24,7 +24,8 @@ int runSample(CliContext& ctx, const QStringList& args)
 {
     SampleSize size;
     // Device names and Modbus ids run out beyond a few hundred devices per channel.
-    if (args.isEmpty() || args.size() > 3 ||
+    // An option there ("--help") is a mistake, not the name of the file to write.
+    if (args.isEmpty() || args.size() > 3 || args[0].startsWith(QLatin1String("--")) ||
         (args.size() > 1 && !parseCount(args[1], 400, size.devices)) ||
         (args.size() > 2 && !parseCount(args[2], 2000, size.valuesPerDevice))) {
         ctx.err << "telmara-cli: sample needs OUT, and optionally DEVICES (1-400) and "

@@ -312,7 +312,9 @@ TEST_F(CliTest, SampleWritesAConfigurationThatChecksClean)
 
     for (const QStringList& bad : {QStringList{QStringLiteral("sample")},
                                    QStringList{QStringLiteral("sample"), QStringLiteral("x.kcf"),
-                                               QStringLiteral("0")}}) {
-        EXPECT_EQ(cli(bad).exitCode, 2);
+                                               QStringLiteral("0")},
+                                   QStringList{QStringLiteral("sample"), QStringLiteral("--help")}}) {
+        EXPECT_EQ(cli(bad).exitCode, 2) << bad.join(u' ').toStdString();
     }
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("--help"))));
 }
