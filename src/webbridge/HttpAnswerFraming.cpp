@@ -54,7 +54,11 @@ bool answerKeepsConnectionUsable(QByteArrayView answer)
         // A chunked body is not what the tunnel frames; only a length counts.
         if (name == "transfer-encoding") return false;
         if (name == "content-length") {
-            if (!isDigits(value)) return false;
+            // A body the tunnel gave up on early leaves the client waiting for the rest.
+            bool number = false;
+            const qint64 length = value.toLongLong(&number);
+            if (!isDigits(value) || !number || length != answer.size() - headEnd - 4)
+                return false;
             framed = true;
         }
     }

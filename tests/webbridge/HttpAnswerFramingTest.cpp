@@ -34,6 +34,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "Content-Length: 2\r\n\r\nok",
                                 false},
                     FramingCase{"HTTP/1.1 200 OK\r\nContent-Length: -1\r\n\r\n", false},
+                    FramingCase{"HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nok", false},
                     FramingCase{"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n"
                                 "Content-Length: 2\r\n\r\nok",
                                 false},
