@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "model/ModelError.h"
+#include "ui/firmware/FileGetter.h"
 #include "ui/firmware/FirmwareDescriptor.h"
 #include "ui/firmware/TfrmUpdateFw.h"
 
@@ -184,6 +185,21 @@ TEST(FirmwareUpdate, ClosingTheDialogDropsADownloadStillUnderWay)
     ASSERT_TRUE(spinUntil([&] { return serverSide->bytesAvailable() > 0; }));
     dialog.reset();
     EXPECT_TRUE(spinUntil([&] { return serverSide->state() != QTcpSocket::ConnectedState; }));
+}
+
+TEST(FirmwareUpdate, AHostThatNeverAnswersEndsInTheTimeOutText)
+{
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    QObject owner;
+    std::optional<TFileGetter::Result> result;
+    TFileGetter::start(
+        QStringLiteral("127.0.0.1"), QStringLiteral("j/ka50-zel/v1.jad"), silent.serverPort(),
+        &owner, [&result](const TFileGetter::Result& r) { result = r; },
+        std::chrono::milliseconds(200));
+    ASSERT_TRUE(spinUntil([&] { return result.has_value(); }));
+    EXPECT_EQ(result->error, QStringLiteral("Socket operation timed out"));
+    EXPECT_TRUE(result->text.isEmpty());
 }
 
 TEST(FirmwareUpdate, OtherModelsAreRefused)

@@ -1,15 +1,18 @@
 #include "FileGetter.h"
 
+#include <QCoreApplication>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <utility>
 
 namespace telmara {
 
 TFileGetter* TFileGetter::start(const QString& host, const QString& path, quint16 port,
-                                QObject* owner, Receiver done)
+                                QObject* owner, Receiver done, std::chrono::milliseconds timeout)
 {
     auto* getter = new TFileGetter(host, path, owner, std::move(done));  // owned by `owner`
+    QTimer::singleShot(timeout, getter, [getter] { getter->timedOut(); });
     getter->socket_->connectToHost(host, port, QIODevice::ReadWrite,
                                    QAbstractSocket::IPv4Protocol);
     return getter;
@@ -71,6 +74,15 @@ void TFileGetter::failed()
         return;
     }
     finish({socket_->errorString(), {}});
+}
+
+void TFileGetter::timedOut()
+{
+    if (finished_) return;
+    disconnect(socket_, nullptr, this, nullptr);
+    socket_->abort();
+    // The text Qt's sockets give their own time-outs, translated like the other socket errors.
+    finish({QCoreApplication::translate("QAbstractSocket", "Socket operation timed out"), {}});
 }
 
 void TFileGetter::finish(Result result)

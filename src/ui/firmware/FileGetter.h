@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 
 class QTcpSocket;
@@ -25,11 +26,17 @@ public:
     // More than any descriptor needs; a host that keeps sending is cut off here.
     static constexpr qsizetype kMaxDownload = 1024 * 1024;
 
+    // A host that accepts and then says nothing would otherwise keep the dialog waiting for
+    // as long as it stays open.
+    static constexpr std::chrono::milliseconds kTimeout{60000};
+
     // Starts at once as a child of `owner` (not null): the result is posted to `done` on the
     // owner's thread exactly once, and the getter goes away afterwards. Deleting the owner
-    // first aborts the download and drops its result.
+    // first aborts the download and drops its result. A download still unfinished after
+    // `timeout` fails with the socket layer's time-out text.
     static TFileGetter* start(const QString& host, const QString& path, quint16 port,
-                              QObject* owner, Receiver done);
+                              QObject* owner, Receiver done,
+                              std::chrono::milliseconds timeout = kTimeout);
 
     ~TFileGetter() override;
 
@@ -39,6 +46,7 @@ private:
     void connected();
     void readAvailable();
     void failed();
+    void timedOut();
     void finish(Result result);
 
     QString fIpAddress;
