@@ -92,7 +92,11 @@ public:
     {
         if (session_.jobResult == JobResult::Ok) return kExitOk;
         if (session_.jobResult == JobResult::NotSet && !session_.fExceptionMode) {
-            ctx_.err << "telmara-cli: cancelled; nothing was transferred\n";
+            // The web interface may also end a transfer without a word: its page offered none.
+            ctx_.err << (host_.promptCancelled()
+                             ? "telmara-cli: cancelled; nothing was transferred\n"
+                             : "telmara-cli: the modem's web interface offered no transfer; "
+                               "nothing was transferred\n");
             return kExitError;
         }
         if (!session_.fExceptionMode) ctx_.err << "telmara-cli: " << silentFailure << "\n";

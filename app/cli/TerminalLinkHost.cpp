@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 namespace telmara {
 
@@ -70,13 +71,15 @@ void TerminalLinkHost::ReportProgress(qint64 current, qint64 total)
 
 std::optional<QString> TerminalLinkHost::EnterPwd(const QString& text)
 {
+    std::optional<QString> entered;
     if (password_) {
-        if (passwordUsed_) return std::nullopt;
-        passwordUsed_ = true;
-        return password_;
+        if (!std::exchange(passwordUsed_, true)) entered = password_;
+    } else {
+        err_ << plainLines(text) << ": " << Qt::flush;
+        entered = readSecretLine();
     }
-    err_ << plainLines(text) << ": " << Qt::flush;
-    return readSecretLine();
+    if (!entered) promptCancelled_ = true;
+    return entered;
 }
 
 void TerminalLinkHost::showMessage(const QString& text)

@@ -23,6 +23,8 @@ public:
     void closeDialog() override {}
 
     const QString& lastError() const { return lastError_; }
+    // Whether a password prompt ended without a password.
+    bool promptCancelled() const { return promptCancelled_; }
 
 private:
     QTextStream& err_;
@@ -31,6 +33,7 @@ private:
     QString lastLabel_;
     int lastPercent_ = -1;
     QString lastError_;
+    bool promptCancelled_ = false;
 };
 
 }  // namespace telmara
