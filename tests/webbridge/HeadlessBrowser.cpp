@@ -27,9 +27,10 @@ bool HeadlessBrowser::run(const QStringList& arguments, QByteArray* output)
         error_ = QStringLiteral("Chromium is not installed (scripts/setup.sh installs it)");
         return false;
     }
-    // Everything the browser keeps goes into the private profile folder, removed afterwards.
+    // Everything the browser keeps, its temporary files too, goes into the private profile
+    // folder, removed afterwards.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "TMPDIR"})
         environment.insert(QString::fromLatin1(name), profile_.path());
     QProcess browser;
     browser.setProcessEnvironment(environment);
