@@ -53,6 +53,15 @@ bool asksForPassword(const QByteArray& answer)
     return answer.toLower().contains("\"password\"");
 }
 
+// Whether the page's transfer needs the password: nothing when the page offers neither a
+// password form nor the transfer named by `offer`.
+std::optional<bool> passwordNeededFor(const QByteArray& page, const QByteArray& offer)
+{
+    if (asksForPassword(page)) return true;
+    if (page.toLower().contains(offer)) return false;
+    return std::nullopt;
+}
+
 bool saysIncorrectPassword(const QByteArray& answer)
 {
     return answer.toLower().contains("incorrect password");
@@ -131,15 +140,12 @@ QString refusalText(const QByteArray& answer)
 bool tryDownloadWithWebIface(ModemSession& session, const QString& fileName,
                              const ProxyExchange& exchange, const QString& containerPassword)
 {
-    const QByteArray page = get(exchange, kDownloadPath);
-    bool passwordNeeded = false;
-    if (asksForPassword(page))
-        passwordNeeded = true;
-    else if (!page.toLower().contains("download"))
-        return false;
+    const std::optional<bool> passwordNeeded =
+        passwordNeededFor(get(exchange, kDownloadPath), "download");
+    if (!passwordNeeded) return false;
 
     const std::optional<QByteArray> answer =
-        exchangeWithPassword(session, kReadingLabel, passwordNeeded, [&](const auto& password) {
+        exchangeWithPassword(session, kReadingLabel, *passwordNeeded, [&](const auto& password) {
             return get(exchange, withPassword(kDownloadPath, "&password=", password));
         });
     if (!answer) return false;
@@ -162,12 +168,9 @@ bool tryDownloadWithWebIface(ModemSession& session, const QString& fileName,
 bool tryUploadWithWebIface(ModemSession& session, const QString& fileName,
                            const ProxyExchange& exchange, const QString& containerPassword)
 {
-    const QByteArray page = get(exchange, kUploadPath);
-    bool passwordNeeded = false;
-    if (asksForPassword(page))
-        passwordNeeded = true;
-    else if (!page.toLower().contains("upload"))
-        return false;
+    const std::optional<bool> passwordNeeded =
+        passwordNeededFor(get(exchange, kUploadPath), "upload");
+    if (!passwordNeeded) return false;
 
     QByteArray container;
     try {
@@ -179,7 +182,7 @@ bool tryUploadWithWebIface(ModemSession& session, const QString& fileName,
     }
 
     const std::optional<QByteArray> answer =
-        exchangeWithPassword(session, kWritingLabel, passwordNeeded, [&](const auto& password) {
+        exchangeWithPassword(session, kWritingLabel, *passwordNeeded, [&](const auto& password) {
             return post(exchange, withPassword(kUploadPath, "?password=", password), container);
         });
     if (!answer) return false;

@@ -97,6 +97,12 @@ protected:
             return tunnel->exchange(head, body);
         };
     }
+    bool writeLocalFile(const QByteArray& bytes) const
+    {
+        QFile file(fileName);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    }
+
     QByteArray localFile() const
     {
         QFile file(fileName);
@@ -134,10 +140,7 @@ TEST_F(WebTransferSimulatorTest, UploadWithPasswordReplacesTheStoredSettings)
     ASSERT_TRUE(modem.store(settingsWithPassword(QStringLiteral("secret"), QString())));
     start();
     const QByteArray next = settingsWithPassword(QString(), QStringLiteral("next.example"));
-    QFile file(fileName);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(next);
-    file.close();
+    ASSERT_TRUE(writeLocalFile(next));
     host.answers = {QStringLiteral("secret")};
     ASSERT_TRUE(tryUploadWithWebIface(session, fileName, exchange(), containerPassword));
     EXPECT_EQ(modem.storedSettings(), next);
@@ -150,10 +153,7 @@ TEST_F(WebTransferSimulatorTest, UploadWithoutPasswordAndARefusedContainer)
     ASSERT_TRUE(modem.store(settingsWithPassword(QString(), QString())));
     start();
     const QByteArray next = settingsWithPassword(QString(), QStringLiteral("next.example"));
-    QFile file(fileName);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(next);
-    file.close();
+    ASSERT_TRUE(writeLocalFile(next));
     // A container the modem cannot open is refused with its explanation.
     try {
         tryUploadWithWebIface(session, fileName, exchange(), QStringLiteral("other password"));
