@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkgconf git
+  build-essential cmake ninja-build pkgconf git ccache
   qt6-base-dev qt6-serialport-dev
   libzip-dev zipcmp zipmerge ziptool zip unzip
   libpugixml-dev libsnmp-dev

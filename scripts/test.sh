@@ -9,6 +9,9 @@ bash scripts/setup.sh
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 jobs="$(nproc)"
+# ccache (when set up) keeps objects between runs on this machine, also across clones of the
+# repository in other folders: paths are taken relative to the checkout.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
