@@ -3,8 +3,12 @@
 
 #include <QApplication>
 
+#include "support/PrivateTestFolder.h"
+
 int main(int argc, char** argv)
 {
+    // Before Qt reads any of the folders it points at.
+    const PrivateTestFolder folder;
     ::testing::InitGoogleTest(&argc, argv);
     // Test discovery runs this program too, without the test environment: never reach for
     // a display that a build machine does not have.
