@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "model/ModelError.h"
-#include "ui/firmware/FirmwareDescriptor.h"
+#include "firmware/FirmwareDescriptor.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

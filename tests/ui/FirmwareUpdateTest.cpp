@@ -13,7 +13,7 @@
 
 #include "model/ModelError.h"
 #include "ui/firmware/FileGetter.h"
-#include "ui/firmware/FirmwareDescriptor.h"
+#include "firmware/FirmwareDescriptor.h"
 #include "ui/firmware/TfrmUpdateFw.h"
 
 namespace telmara {

@@ -10,7 +10,7 @@
 
 #include <optional>
 
-#include "FirmwareDescriptor.h"
+#include "firmware/FirmwareDescriptor.h"
 
 namespace telmara {
 
