@@ -208,9 +208,14 @@ TEST(FirmwareUpdate, PinFieldShowsItsBlanksAndHidesTheDigits)
         const char* keys;
         const char* pin;
     } cases[] = {
-        {"", ""},           {"12", "12"},  {"1a2-3 ", "123"},  // only digits are taken
-        {"123456", "1234"},                                    // four at most
-        {"123\b", "12"},    {"1\b\b", ""},
+        // clang-format off
+        {"", ""},
+        {"12", "12"},
+        {"1a2-3 ", "123"},   // only digits are taken
+        {"123456", "1234"},  // four at most
+        {"123\b", "12"},
+        {"1\b\b", ""},
+        // clang-format on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
