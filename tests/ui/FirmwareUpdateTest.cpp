@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -14,6 +17,7 @@
 #include "model/ModelError.h"
 #include "ui/firmware/FileGetter.h"
 #include "firmware/FirmwareDescriptor.h"
+#include "ui/firmware/PinEdit.h"
 #include "ui/firmware/TfrmUpdateFw.h"
 
 namespace telmara {
@@ -108,10 +112,6 @@ TEST(FirmwareUpdate, ShowsThePublishedVersionAndTheGprsSettings)
     EXPECT_EQ(editText(*dialog, "edtLogin"), g.login);
     EXPECT_EQ(editText(*dialog, "edtPassword"), g.password);
     EXPECT_EQ(editText(*dialog, "edtDns"), g.dns);
-    const auto* pin = dialog->findChild<QLineEdit*>(QStringLiteral("edtPin"));
-    ASSERT_NE(pin, nullptr);
-    EXPECT_EQ(pin->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(pin->maxLength(), 4);
 
     ASSERT_TRUE(spinUntil([&] { return labelText(*dialog, "lblAvailableVersion") != kWaiting; }));
     EXPECT_EQ(labelText(*dialog, "lblAvailableVersion"), QStringLiteral("Available version:2.0.1"));
@@ -171,6 +171,74 @@ TEST(FirmwareUpdate, AnUnidentifiedVersionAsksNothingAndFillsNothing)
     EXPECT_EQ(labelText(*dialog, "lblAvailableVersion"), kWaiting);
     for (const char* name : {"edtApn", "edtLogin", "edtPassword", "edtDns"})
         EXPECT_TRUE(editText(*dialog, name).isEmpty()) << name;
+}
+
+void press(QWidget* widget, int key, const QString& text,
+           Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(widget, &event);
+}
+
+// Types `keys` into `widget`; "\b" is the backspace key.
+void type(QWidget* widget, const QString& keys)
+{
+    for (const QChar c : keys) {
+        if (c == QLatin1Char('\b'))
+            press(widget, Qt::Key_Backspace, QString());
+        else
+            press(widget, c.toUpper().unicode(), QString(c));
+    }
+}
+
+TEST(FirmwareUpdate, PinFieldShowsItsBlanksAndHidesTheDigits)
+{
+    const auto dialog = openDialog(TModemModel::TModem_KA50_ZEL, QStringLiteral("Error"), 9);
+    auto* pin = dialog->findChild<PinEdit*>(QStringLiteral("edtPin"));
+    ASSERT_NE(pin, nullptr);
+    const QChar hidden(
+        pin->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, pin));
+    ASSERT_FALSE(hidden.isDigit());
+    // What the field shows for the digits it holds: one hidden mark each, then the blanks.
+    const auto shown = [hidden](int digits) {
+        return QString(digits, hidden) + QString(4 - digits, QLatin1Char('0'));
+    };
+
+    const struct {
+        const char* keys;
+        const char* pin;
+    } cases[] = {
+        // clang-format off
+        {"", ""},
+        {"12", "12"},
+        {"1a2-3 ", "123"},   // only digits are taken
+        {"123456", "1234"},  // four at most
+        {"123\b", "12"},
+        {"1\b\b", ""},
+        // clang-format on
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        pin->setPin({});
+        type(pin, QString::fromLatin1(c.keys));
+        const QString expected = QString::fromLatin1(c.pin);
+        EXPECT_EQ(pin->pin(), expected);
+        EXPECT_EQ(pin->displayText(), shown(static_cast<int>(expected.size())));
+        EXPECT_EQ(pin->cursorPosition(), expected.size());
+    }
+
+    // The keyboard's paste takes the digits; copying gives nothing away.
+    pin->setPin(QStringLiteral("77"));
+    pin->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("98 7-6 5"));
+    press(pin, Qt::Key_V, QString(), Qt::ControlModifier);
+    EXPECT_EQ(pin->pin(), QStringLiteral("9876"));
+    pin->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("unchanged"));
+    press(pin, Qt::Key_C, QString(), Qt::ControlModifier);
+    press(pin, Qt::Key_X, QString(), Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("unchanged"));
+    EXPECT_EQ(pin->pin(), QStringLiteral("9876"));
 }
 
 TEST(FirmwareUpdate, ClosingTheDialogDropsADownloadStillUnderWay)

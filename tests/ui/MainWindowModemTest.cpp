@@ -3,18 +3,27 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 
 #include "../support/SimulatedModem.h"
 #include "ModalDriver.h"
 #include "model/Configuration.h"
+#include "model/GpioRecords.h"
+#include "model/PinLayouts.h"
 #include "model/SettingsRecords.h"
+#include "settings/FileCommands.h"
 #include "ui/link/TfrmConnectionProgress.h"
+#include "ui/main/ConfigTreeModel.h"
 #include "ui/main/MainToolStrips.h"
 #include "ui/main/TfrmMain.h"
 
@@ -116,18 +125,109 @@ TEST_F(MainWindowModem, ConnectShowsTheModemAndItsLossClearsIt)
     EXPECT_TRUE(driver.unexpected().isEmpty()) << driver.unexpected().join(u'\n').toStdString();
 }
 
-TEST_F(MainWindowModem, AConfigurationForAnotherModelOffersTheConnectedOne)
+TEST_F(MainWindowModem, AnsweringTheModelQuestionKeepsAConfigurationThatSavesWhole)
 {
-    window.configuration().systemSettings()->ModemModel = TModemModel::TModem_PX1_ZEL;
-    ASSERT_TRUE(modem.start());
+    // A KA50-ZEL configuration with a named input meets a PX1-ZEL modem.
+    auto gpio = buildGpioSettings(TModemModel::TModem_KA50_ZEL);
+    const auto input = std::find_if(gpio->gpio.begin(), gpio->gpio.end(),
+                                    [](const TPinConfig& pin) { return pin.canActAsInput; });
+    ASSERT_NE(input, gpio->gpio.end());
+    input->selectedConfig = TGPIOConfigType::gpioInput;
+    input->NameAsInput = QStringLiteral("Tank");
+    const std::size_t pins = gpio->gpio.size();
+    {
+        auto change = window.treeModel().beginStructureChange();
+        window.configuration().systemSettings()->ModemModel = TModemModel::TModem_KA50_ZEL;
+        window.configuration().replaceGpioSettings(std::move(gpio));
+    }
+    ASSERT_TRUE(modem.start({QStringLiteral("--model"), QStringLiteral("PX1-ZEL")}));
     driver.answerMessageBox(QMessageBox::Yes);
+    driver.answerMessageBox(QMessageBox::Ok);
     portCheck();
-    ASSERT_EQ(driver.texts().size(), 1);
+    ASSERT_EQ(driver.texts().size(), 2);
     EXPECT_EQ(driver.texts()[0],
               QStringLiteral("The model of the connected modem differs from the modem model "
                              "chosen in the configuration now. Change modem model in "
                              "configuration?"));
+    EXPECT_TRUE(driver.texts()[1].contains(QStringLiteral("system settings")))
+        << driver.texts()[1].toStdString();
     EXPECT_EQ(window.configuration().modemModel(), TModemModel::TModem_KA50_ZEL);
+
+    // The model and its pins still belong together: saved and opened again, the input is there.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("kept.kcf"));
+    ASSERT_TRUE(window.SaveToFile(file));
+    const auto reread = openFromFile(file);
+    EXPECT_EQ(reread->modemModel(), TModemModel::TModem_KA50_ZEL);
+    ASSERT_EQ(reread->gpioSettings()->gpio.size(), pins);
+    const auto& kept = reread->gpioSettings()->gpio;
+    EXPECT_TRUE(std::any_of(kept.begin(), kept.end(), [](const TPinConfig& pin) {
+        return pin.NameAsInput == QStringLiteral("Tank") &&
+               pin.selectedConfig == TGPIOConfigType::gpioInput;
+    }));
+    EXPECT_TRUE(driver.unexpected().isEmpty()) << driver.unexpected().join(u'\n').toStdString();
+}
+
+TEST_F(MainWindowModem, NoSecondTaskStartsWhileTheFirstIsEnding)
+{
+    // The model question comes while the connect task is ending: its progress dialog is gone
+    // and the window takes clicks again, but the task still holds the modem.
+    window.configuration().systemSettings()->ModemModel = TModemModel::TModem_PX1_ZEL;
+    ASSERT_TRUE(modem.start());
+    bool offered = true;
+    qsizetype progressDialogs = -1;
+    driver.onNextModal([&](QWidget* w) {
+        offered = enabled(CommandId::ReadFromModem) || enabled(CommandId::WriteToModem) ||
+                  window.strips().menuItem(CommandId::UpdateFw)->isEnabled();
+        for (const CommandId id :
+             {CommandId::ReadFromModem, CommandId::WriteToModem, CommandId::UpdateFw})
+            window.runCommand(id);
+        progressDialogs = window.findChildren<TfrmConnectionProgress*>().size();
+        qobject_cast<QDialog*>(w)->reject();
+    });
+    portCheck();
+    EXPECT_TRUE(driver.allHandled());
+    EXPECT_FALSE(offered);
+    EXPECT_EQ(progressDialogs, 0);
+    // No firmware dialog either: it would have been an unexpected modal.
+    EXPECT_TRUE(driver.unexpected().isEmpty()) << driver.unexpected().join(u'\n').toStdString();
+    EXPECT_EQ(window.configuration().modemModel(), TModemModel::TModem_PX1_ZEL);
+
+    // Once the task has ended the modem commands are offered again.
+    EXPECT_TRUE(window.ModemAvailable);
+    EXPECT_TRUE(enabled(CommandId::ReadFromModem));
+    EXPECT_TRUE(enabled(CommandId::WriteToModem));
+    EXPECT_TRUE(window.strips().menuItem(CommandId::UpdateFw)->isEnabled());
+}
+
+TEST_F(MainWindowModem, TheModemMenuOpensTheFirmwareUpdate)
+{
+    ASSERT_TRUE(modem.start({QStringLiteral("--firmware"), QStringLiteral("1.1.23")}));
+    QAction* item = window.strips().menuItem(CommandId::UpdateFw);
+    ASSERT_NE(item, nullptr);
+    EXPECT_FALSE(item->isEnabled());  // no modem yet
+    EXPECT_EQ(item->text(), QStringLiteral("Update modem firmware"));
+    // The strip's button stays hidden; the window's Modem menu offers the command.
+    EXPECT_FALSE(window.strips().action(CommandId::UpdateFw)->isVisible());
+    const auto* menu = window.findChild<QMenu*>(QStringLiteral("mnuModem"));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->actions().contains(item));
+    EXPECT_TRUE(window.menuBar()->actions().contains(menu->menuAction()));
+    portCheck();
+    ASSERT_TRUE(item->isEnabled());
+
+    QString title;
+    QString current;
+    driver.onNextModal([&](QWidget* w) {
+        title = w->windowTitle();
+        current = labelStartingWith(w, QStringLiteral("Current version:"));
+        qobject_cast<QDialog*>(w)->reject();
+    });
+    item->trigger();
+    EXPECT_TRUE(driver.allHandled());
+    EXPECT_EQ(title, QStringLiteral("Modem FW update"));
+    EXPECT_EQ(current, QStringLiteral("Current version:1.1.23"));
+    EXPECT_TRUE(driver.unexpected().isEmpty()) << driver.unexpected().join(u'\n').toStdString();
 }
 
 TEST_F(MainWindowModem, AFailedReadKeepsTheConfigurationAndAWriteReadsBack)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -221,6 +223,59 @@ TEST_F(MainWindowTest, CloneAndDragRearrangeTheTree)
     // A command never lands in a values folder.
     EXPECT_FALSE(model.canDropMimeData(again.get(), Qt::MoveAction, -1, 0,
                                        model.indexFromNode(config().fScheduler)));
+}
+
+TEST_F(MainWindowTest, MessagesOfTreeChangesWaitUntilTheTreeIsWhole)
+{
+    // A box shown inside a change would paint an empty tree and let the port watch act on a
+    // tree that is not whole: the model shows its rows and loading has ended when it appears.
+    TreeNode* pump = addDeviceWithValue(QStringLiteral("Pump"), QStringLiteral("Level"));
+    TreeNode* tank = addDeviceWithValue(QStringLiteral("Tank"), QStringLiteral("Level"));
+    QFile bad(path("bad.kcf"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not an archive");
+    bad.close();
+    ConfigTreeModel& model = window.treeModel();
+
+    const struct {
+        const char* name;
+        std::function<void()> trigger;
+    } cases[] = {
+        {"drop refused: the name exists there",
+         [&] {
+             TreeNode* level = tank->firstChild()->firstChild();
+             select(level);
+             std::unique_ptr<QMimeData> mime(model.mimeData({model.indexFromNode(level)}));
+             model.dropMimeData(mime.get(), Qt::MoveAction, -1, 0,
+                                model.indexFromNode(pump->firstChild()));
+         }},
+        {"import of a damaged file",
+         [&] {
+             select(firstChannel());
+             EXPECT_FALSE(window.importDevices(path("bad.kcf")));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int rowsShown = -1;
+        bool loading = true;
+        QString text;
+        modals.onNextModal([&](QWidget* w) {
+            rowsShown = model.rowCount();
+            loading = window.isLoading();
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (box) text = box->text();
+            qobject_cast<QDialog*>(w)->reject();
+        });
+        c.trigger();
+        EXPECT_TRUE(modals.allHandled());
+        EXPECT_FALSE(text.isEmpty());
+        EXPECT_EQ(rowsShown, config().root().childCount());
+        EXPECT_FALSE(loading);
+    }
+    EXPECT_EQ(tank->firstChild()->childCount(), 1);
+    EXPECT_EQ(pump->firstChild()->childCount(), 1);
+    EXPECT_TRUE(modals.unexpected().isEmpty()) << modals.unexpected().join(u'\n').toStdString();
 }
 
 TEST_F(MainWindowTest, SwitchesConvertAnXmlDocumentIntoAContainer)

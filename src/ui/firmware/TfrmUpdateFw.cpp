@@ -10,6 +10,7 @@
 
 #include <optional>
 
+#include "PinEdit.h"
 #include "firmware/FirmwareDescriptor.h"
 
 namespace telmara {
@@ -69,9 +70,9 @@ void TfrmUpdateFw::buildControls()
     lblCheck->setForegroundRole(QPalette::Link);
     lblCheck->setCursor(Qt::PointingHandCursor);
 
-    edtPin = namedEdit("edtPin", this);
-    edtPin->setInputMask(QStringLiteral("9999;_"));
-    edtPin->setEchoMode(QLineEdit::Password);
+    // Four digits; the places not yet typed show "0", the typed digits stay hidden.
+    edtPin = new PinEdit(4, QLatin1Char('0'), this);
+    edtPin->setObjectName(QStringLiteral("edtPin"));
     auto* pinRow = new QHBoxLayout;
     pinRow->addWidget(new QLabel(QStringLiteral("SIM card PIN code"), this));
     pinRow->addWidget(edtPin);

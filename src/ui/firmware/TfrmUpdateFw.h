@@ -13,6 +13,8 @@ class QLineEdit;
 
 namespace telmara {
 
+class PinEdit;
+
 class TfrmUpdateFw : public QDialog {
     Q_OBJECT
 public:
@@ -31,7 +33,7 @@ private:
 
     QLabel* lblCurrentVersion;    // owned by the dialog
     QLabel* lblAvailableVersion;  // owned by the dialog
-    QLineEdit* edtPin;            // owned by the dialog
+    PinEdit* edtPin;              // owned by the dialog
     QLineEdit* edtApn;            // owned by the dialog
     QLineEdit* edtLogin;          // owned by the dialog
     QLineEdit* edtPassword;       // owned by the dialog

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QToolBar>
 
 #include "TreeImages.h"
@@ -58,6 +59,24 @@ MainToolStrips::MainToolStrips(QMainWindow& window, std::function<void(CommandId
             menuItems_[slot(command.id)] = item;
         }
     }
+    buildModemMenu(window, run);
+}
+
+void MainToolStrips::buildModemMenu(QMainWindow& window, const std::function<void(CommandId)>& run)
+{
+    // The firmware update has no button in the strips; the window's menu offers it beside the
+    // other modem commands, enabled with them.
+    QMenu* menu = window.menuBar()->addMenu(tr("&Modem"));
+    menu->setObjectName(QStringLiteral("mnuModem"));
+    menu->addAction(action(CommandId::ReadFromModem));
+    menu->addAction(action(CommandId::WriteToModem));
+    menu->addSeparator();
+    const CommandSpec& firmware = commandSpec(CommandId::UpdateFw);
+    auto* item = menu->addAction(treeImage(firmware.image), QString::fromUtf8(firmware.hint));
+    item->setObjectName(QStringLiteral("mi") + QString::fromLatin1(firmware.name));
+    item->setEnabled(firmware.enabledAtStart);
+    connect(item, &QAction::triggered, this, [run] { run(CommandId::UpdateFw); });
+    menuItems_[slot(CommandId::UpdateFw)] = item;
 }
 
 QAction* MainToolStrips::action(CommandId id) const
@@ -89,6 +108,8 @@ void MainToolStrips::setCommandState(CommandId id, bool enabled)
 void MainToolStrips::setEnabled(CommandId id, bool enabled)
 {
     action(id)->setEnabled(enabled);
+    if (QAction* item = menuItem(id); item && commandSpec(id).strip != Strip::Tree)
+        item->setEnabled(enabled);
 }
 
 }  // namespace telmara

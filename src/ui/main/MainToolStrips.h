@@ -1,6 +1,7 @@
 #pragma once
 // The three tool strips of the main window and the tree's context menu built from them.
-// A disabled command of the tree strip is also hidden, together with its separator.
+// A disabled command of the tree strip is also hidden, together with its separator. The
+// window's Modem menu holds the modem commands, the firmware update among them.
 
 #include <QObject>
 #include <array>
@@ -22,7 +23,8 @@ public:
     MainToolStrips(QMainWindow& window, std::function<void(CommandId)> run);
 
     QAction* action(CommandId id) const;
-    // The context menu's item of a command; null for commands outside the tree strip.
+    // The menu item of a command: the context menu's for the tree strip, the window's Modem
+    // menu's for the firmware update (which has no visible button); null for the others.
     QAction* menuItem(CommandId id) const;
     QToolBar* toolBar(Strip strip) const;
     QMenu* contextMenu() const { return contextMenu_; }
@@ -33,6 +35,8 @@ public:
     void setEnabled(CommandId id, bool enabled);
 
 private:
+    void buildModemMenu(QMainWindow& window, const std::function<void(CommandId)>& run);
+
     static constexpr std::size_t kCount = static_cast<std::size_t>(CommandId::Help) + 1;
     static std::size_t slot(CommandId id) { return static_cast<std::size_t>(id); }
 

@@ -140,7 +140,8 @@ private:
     void onConnectResult(Communicator& communicator);
     void onReadResult(Communicator& communicator);
     void onWriteResult(Communicator& communicator);
-    void setModemCommandsEnabled(bool enabled);
+    // The modem commands are offered while a modem is identified and no task runs.
+    void updateModemCommands();
 
     ProgramDefaults defaults_;
     std::unique_ptr<Configuration> config_;

@@ -135,7 +135,7 @@ bool TfrmMain::importDevices(const QString& path)
     TreeNode* channel = selectedNode();
     if (!channel || !channel->is(TNodeType::ntCommChannel))
         return false;
-    bool ok = true;
+    std::optional<QString> error;
     {
         WaitCursor wait;
         FlagGuard loading(fIsLoading);
@@ -146,14 +146,17 @@ bool TfrmMain::importDevices(const QString& path)
         try {
             importDevicesFromFile(*config_, channel, path, options);
         } catch (const UserError& e) {
-            ok = false;
-            showError(this, e.message());
+            error = e.message();
         }
     }
     tree_->expand(treeModel_->indexFromNode(channel));
     mainTreeChange(selectedNode());
     UpdateAllFormsWithNewGroups();
-    return ok;
+    // Shown once the tree is whole and loading has ended: a message box inside the change
+    // would let the view paint an empty tree and the port watch act on it.
+    if (error)
+        showError(this, *error);
+    return !error;
 }
 
 void TfrmMain::openWithDialog()

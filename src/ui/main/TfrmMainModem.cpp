@@ -35,6 +35,13 @@ bool servletSupported(TModemModel model, const QString& fwVersion)
     }
 }
 
+QString modelKeptMessage()
+{
+    return TfrmMain::tr("The modem model in the configuration is not changed. To change it, "
+                        "choose the model in the system settings, where the inputs and outputs "
+                        "of the configuration are changed with it.");
+}
+
 }  // namespace
 
 void TfrmMain::setModemSetup(ModemToolsSetup setup, LinkTiming timing)
@@ -95,6 +102,9 @@ void TfrmMain::startModemTask(TaskRequest request, std::optional<TempFile> file,
         [setup](ModemSession& session) { return makeModemTools(session, setup); }, linkTiming_);
     ModemTask* raw = task.get();
     modemTasks_.push_back(std::move(task));
+    // The progress dialog closes before the worker has let go of the ports: until the task
+    // is gone, no other modem command may start.
+    updateModemCommands();
 
     Communicator::Callbacks callbacks;
     callbacks.finishing = [this, raw](Communicator& communicator) {
@@ -104,6 +114,7 @@ void TfrmMain::startModemTask(TaskRequest request, std::optional<TempFile> file,
         // Runs inside the communicator's own signal: it is destroyed a moment later.
         QTimer::singleShot(0, this, [this, raw] {
             std::erase_if(modemTasks_, [raw](const auto& task) { return task.get() == raw; });
+            updateModemCommands();
         });
     };
     raw->communicator->start(std::move(callbacks));
@@ -115,8 +126,9 @@ void TfrmMain::finishModemTask(ModemTask& task, Communicator& communicator)
     if (task.onResult) task.onResult(communicator);
 }
 
-void TfrmMain::setModemCommandsEnabled(bool enabled)
+void TfrmMain::updateModemCommands()
 {
+    const bool enabled = ModemAvailable && !modemTaskRunning();
     for (const CommandId id : {CommandId::ReadFromModem, CommandId::WriteToModem, CommandId::Logs,
                                CommandId::UpdateFw})
         strips_->setEnabled(id, enabled);
@@ -132,7 +144,7 @@ void TfrmMain::onConnectResult(Communicator& communicator)
                                                  hasCPort_());
         setModemStatusText(QStringLiteral("Connected to:%1, Firmware version:%2, IMEI: %3")
                                .arg(modelName(fModel), ffwVersion, communicator.Imei()));
-        setModemCommandsEnabled(true);
+        updateModemCommands();
         QApplication::processEvents();
         const TModemModel configured = config_->modemModel();
         if (configured != TModemModel::TNone && configured != fModel) {
@@ -140,7 +152,10 @@ void TfrmMain::onConnectResult(Communicator& communicator)
             if (askYesNo(this, QStringLiteral("The model of the connected modem differs from the "
                                               "modem model chosen in the configuration now. "
                                               "Change modem model in configuration?"))) {
-                config_->systemSettings()->ModemModel = fModel;
+                // The inputs, outputs and ports of a configuration belong to its model: a
+                // new model here would leave pins of the old one, lost or misplaced on save.
+                // The model stays as it is until it is changed where the pins change with it.
+                showInformation(this, modelKeptMessage(), QApplication::applicationDisplayName());
             }
         }
     } else {
@@ -148,14 +163,14 @@ void TfrmMain::onConnectResult(Communicator& communicator)
         ModemAvailable = false;
         strips_->setEnabled(CommandId::Info, false);
         setModemStatusText({});
-        setModemCommandsEnabled(false);
+        updateModemCommands();
     }
     if (TreeNode* node = selectedNode()) mainTreeChange(node);
 }
 
 void TfrmMain::btnReadFromModemClick()
 {
-    if (!ModemAvailable) return;
+    if (!ModemAvailable || modemTaskRunning()) return;
     TaskRequest request;
     request.task = TTsk::tskReadSettings;
     startModemTask(std::move(request), GetTempFile(),
@@ -189,7 +204,7 @@ void TfrmMain::onReadResult(Communicator& communicator)
 
 void TfrmMain::btnWriteToModemClick()
 {
-    if (!ModemAvailable) return;
+    if (!ModemAvailable || modemTaskRunning()) return;
     TempFile file = GetTempFile();
     TaskRequest request;
     request.task = TTsk::tskWriteSettings;
@@ -215,6 +230,8 @@ void TfrmMain::onWriteResult(Communicator& communicator)
 void TfrmMain::startNetworkSearch(const QByteArray& pin, const QString& selectedOperator,
                                   std::function<void(const QString&)> chosen)
 {
+    // One task at a time holds the modem's ports.
+    if (modemTaskRunning()) return;
     TaskRequest request;
     request.task = TTsk::tskGetOperators;
     request.pin = pin;
@@ -238,7 +255,7 @@ void TfrmMain::startNetworkSearch(const QByteArray& pin, const QString& selected
 
 void TfrmMain::btnUpdateFwClick()
 {
-    if (!ModemAvailable) return;
+    if (!ModemAvailable || modemTaskRunning()) return;
     const TGSMSettings* gsm =
         config_->fGSMSettings ? config_->fGSMSettings->dataAs<TGSMSettings>() : nullptr;
     const TGSMSettings none;

@@ -120,11 +120,16 @@ bool TfrmMain::drop(TreeNode* source, TreeNode* target)
     if (!mainTreeDragOver(source, target))
         return false;
     TreeNode* moved = nullptr;
+    QStringList refusals;
     {
         auto change = treeModel_->beginStructureChange();
         moved = mainTreeDragDrop(*config_, *source, *target,
-                                 [this](const QString& message) { showError(this, message); });
+                                 [&refusals](const QString& message) { refusals << message; });
     }
+    // Shown once the tree is whole again: a message box inside the change would let the view
+    // paint an empty tree and the port watch select nodes underneath it.
+    for (const QString& message : refusals)
+        showError(this, message);
     if (!moved)
         return false;
     tree_->expand(treeModel_->indexFromNode(target));
