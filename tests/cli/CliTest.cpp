@@ -1,4 +1,6 @@
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <sys/stat.h>
 
 #include "CliFixture.h"
 #include "model/CommRecords.h"
@@ -167,6 +169,32 @@ TEST_F(CliTest, BadFilesEndWithTheMessageAndAFailureStatus)
         }
     }
     EXPECT_TRUE(readFile(QStringLiteral("out.xml")).isEmpty());
+}
+
+TEST_F(CliTest, OutputsThatAreNotRegularFilesAreRefused)
+{
+    Sample sample;
+    saveToFile(sample.config, path(QStringLiteral("in.kcf")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path(QStringLiteral("pipe.kcf"))).constData(), 0600), 0);
+    QProcessEnvironment noModem;
+    noModem.insert(QStringLiteral("TELMARA_PORTS_FILE"), path(QStringLiteral("no-ports")));
+    const QString refusal =
+        QStringLiteral("telmara-cli: Cannot write \"pipe.kcf\": it is not a regular file");
+    const QStringList commands[] = {
+        {QStringLiteral("convert"), QStringLiteral("in.kcf"), QStringLiteral("pipe.kcf")},
+        {QStringLiteral("sample"), QStringLiteral("pipe.kcf")},
+        {QStringLiteral("-openfile:in.kcf"), QStringLiteral("-savefile:pipe.kcf"),
+         QStringLiteral("-close")},
+        // Refused before the modem is even looked for.
+        {QStringLiteral("modem"), QStringLiteral("read"), QStringLiteral("pipe.kcf")},
+    };
+    for (const QStringList& args : commands) {
+        const CliResult r = cli(args, noModem);
+        EXPECT_EQ(r.exitCode, 1) << args.join(u' ').toStdString();
+        EXPECT_TRUE(r.err.contains(refusal)) << r.err.toStdString();
+        EXPECT_FALSE(r.out.contains(QStringLiteral("pipe.kcf"))) << r.out.toStdString();
+        EXPECT_FALSE(QFileInfo(path(QStringLiteral("pipe.kcf"))).isFile());
+    }
 }
 
 TEST_F(CliTest, ContainerPasswordCanBeReplacedAndIsNeverShown)
