@@ -231,7 +231,7 @@ TEST_F(CliTest, ContainerPasswordCanBeReplacedAndIsNeverShown)
     EXPECT_EQ(cli({QStringLiteral("info"), QStringLiteral("--container-password")}).exitCode, 2);
 }
 
-TEST_F(CliTest, SwitchesConvertAndStopAtTheFirstError)
+TEST_F(CliTest, SwitchesConvertAndReportEveryFailure)
 {
     Sample sample;
     saveToFile(sample.config, path(QStringLiteral("in.kcf")));
@@ -242,18 +242,29 @@ TEST_F(CliTest, SwitchesConvertAndStopAtTheFirstError)
     EXPECT_EQ(openFromFile(path(QStringLiteral("out.xml")))->recipients().subscribers().size(), 2u);
     EXPECT_TRUE(readFile(QStringLiteral("after-close.xml")).isEmpty());
 
-    // The window reports a failed open and goes on with a new configuration; a headless run
-    // must not write that in place of the file it was asked to convert.
+    // A save after a failed open would write some other configuration in place of the file
+    // it was asked to convert: it is passed over and said so, and the run fails.
     writeFile(QStringLiteral("bad.kcf"), "junk");
-    const CliResult bad = cli({QStringLiteral("-openfile:bad.kcf"),
-                               QStringLiteral("-savefile:never.xml"), QStringLiteral("-close")});
+    const CliResult bad =
+        cli({QStringLiteral("-openfile:bad.kcf"), QStringLiteral("-savefile:never.xml"),
+             QStringLiteral("-openfile:in.kcf"), QStringLiteral("-savefile:later.xml"),
+             QStringLiteral("-close")});
     EXPECT_EQ(bad.exitCode, 1);
-    EXPECT_TRUE(bad.err.contains(QStringLiteral("Not a zip archive"))) << bad.err.toStdString();
+    EXPECT_TRUE(bad.err.startsWith(QStringLiteral("telmara-cli: ")) &&
+                bad.err.contains(QStringLiteral("Not a zip archive")))
+        << bad.err.toStdString();
+    EXPECT_TRUE(bad.err.contains(QStringLiteral(
+        "telmara-cli: \"never.xml\" was not written because \"bad.kcf\" could not be opened.\n")))
+        << bad.err.toStdString();
     EXPECT_TRUE(readFile(QStringLiteral("never.xml")).isEmpty());
+    EXPECT_FALSE(readFile(QStringLiteral("later.xml")).isEmpty());
 
     const CliResult lone = cli({path(QStringLiteral("in.kcf"))});
     EXPECT_EQ(lone.exitCode, 0) << lone.err.toStdString();
     EXPECT_EQ(cli({QStringLiteral("no-such-file.kcf")}).exitCode, 2);
+    const CliResult badLone = cli({path(QStringLiteral("bad.kcf"))});
+    EXPECT_EQ(badLone.exitCode, 1);
+    EXPECT_TRUE(badLone.err.contains(QStringLiteral("Not a zip archive")));
 }
 
 TEST_F(CliTest, CheckReportsReferencesDuplicateIdsAndUnsavableChannels)

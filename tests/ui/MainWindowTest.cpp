@@ -230,10 +230,11 @@ TEST_F(MainWindowTest, SwitchesConvertAnXmlDocumentIntoAContainer)
     addDevice(source, source.fCommChannels->firstChild());
     saveToFile(source, path("in.XML"));
 
-    const bool closed = window.processCommandLine(
+    const CommandLineOutcome outcome = window.processCommandLine(
         {QStringLiteral("-openfile:") + path("in.XML"), QStringLiteral("/SaveFile=") + path("out.kcf"),
          QStringLiteral("-close")});
-    EXPECT_TRUE(closed);
+    EXPECT_TRUE(outcome.close);
+    EXPECT_FALSE(outcome.failed);
     EXPECT_EQ(window.configuration().fCommChannels->firstChild()->childCount(), 1);
     EXPECT_EQ(fileFormOf(path("out.kcf")), FileForm::Container);
     auto reread = openFromFile(path("out.kcf"));
@@ -241,7 +242,7 @@ TEST_F(MainWindowTest, SwitchesConvertAnXmlDocumentIntoAContainer)
     EXPECT_EQ(window.statusText(0), QDir::toNativeSeparators(path("out.kcf")));
 
     // A lone argument naming no file does nothing.
-    EXPECT_FALSE(window.processCommandLine({path("missing.kcf")}));
+    EXPECT_FALSE(window.processCommandLine({path("missing.kcf")}).close);
     EXPECT_TRUE(modals.unexpected().isEmpty());
 }
 
@@ -258,11 +259,22 @@ TEST_F(MainWindowTest, AFileThatFailsToLoadKeepsTheConfiguration)
     EXPECT_EQ(modals.texts().size(), 1);
     EXPECT_EQ(firstChannel()->firstChild(), device);
 
-    // A failed open stops the switches from saving something else over the output.
-    modals.answerMessageBox(QMessageBox::Ok);
-    window.processCommandLine({QStringLiteral("-openfile=") + path("bad.kcf"),
-                               QStringLiteral("-savefile=") + path("out.xml")});
-    EXPECT_FALSE(QFile::exists(path("out.xml")));
+    // A failed open stops the switches from saving something else over the output. No one
+    // can answer a box on a platform without a screen, nor once "close" ends the program:
+    // the switches report on standard error and end by themselves.
+    for (const QStringList& tail : {QStringList{}, QStringList{QStringLiteral("-close")}}) {
+        const CommandLineOutcome outcome = window.processCommandLine(
+            QStringList{QStringLiteral("-openfile=") + path("bad.kcf"),
+                        QStringLiteral("-savefile=") + path("out.xml")} +
+            tail);
+        EXPECT_TRUE(outcome.failed);
+        EXPECT_EQ(outcome.close, !tail.isEmpty());
+        EXPECT_FALSE(QFile::exists(path("out.xml")));
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(modals.texts().size(), 1);
+    EXPECT_TRUE(modals.unexpected().isEmpty()) << modals.unexpected().join(u'\n').toStdString();
+    EXPECT_EQ(firstChannel()->firstChild(), device);
 }
 
 TEST_F(MainWindowTest, ManualAsksForAModelWhenTheConfigurationHasNone)
