@@ -5,9 +5,11 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <QUrl>
@@ -79,11 +81,38 @@ protected:
     bool urlOpenerAnswer = true;
 };
 
-TEST_F(MainWindowTest, CaptionCarriesTheProgramVersion)
+// The build number the build should have used: the configured one, else the commit count of
+// the checkout the sources are (counted here again, independently), else 0.
+QString expectedBuildNumber()
 {
-    EXPECT_TRUE(window.windowTitle().startsWith(QStringLiteral("Telmara (KA50/GH-R/PX1/PX2)")));
-    EXPECT_TRUE(window.windowTitle().contains(QStringLiteral(" version ")));
-    EXPECT_TRUE(window.windowTitle().endsWith(QStringLiteral(TELMARA_VERSION ".0")));
+    const QString configured = QStringLiteral(TELMARA_CONFIGURED_BUILD_NUMBER);
+    if (!configured.isEmpty())
+        return configured;
+    const auto git = [](const QStringList& args) {
+        QProcess process;
+        process.start(QStringLiteral("git"),
+                      QStringList{QStringLiteral("-C"), QStringLiteral(TELMARA_SOURCE_DIR)} + args);
+        const bool ok = process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit &&
+                        process.exitCode() == 0;
+        return ok ? QString::fromUtf8(process.readAllStandardOutput()).trimmed() : QString();
+    };
+    const QString top = git({QStringLiteral("rev-parse"), QStringLiteral("--show-toplevel")});
+    if (top.isEmpty() ||
+        QFileInfo(top).canonicalFilePath() !=
+            QFileInfo(QStringLiteral(TELMARA_SOURCE_DIR)).canonicalFilePath())
+        return QStringLiteral("0");
+    const QString count = git({QStringLiteral("rev-list"), QStringLiteral("--count"),
+                               QStringLiteral("HEAD")});
+    return count.isEmpty() ? QStringLiteral("0") : count;
+}
+
+TEST_F(MainWindowTest, CaptionCarriesTheProgramVersionAndBuildNumber)
+{
+    EXPECT_EQ(window.windowTitle().toStdString(),
+              (QStringLiteral("Telmara (KA50/GH-R/PX1/PX2)  version " TELMARA_VERSION ".") +
+               expectedBuildNumber())
+                  .toStdString());
+    EXPECT_EQ(QApplication::applicationDisplayName(), window.windowTitle());
 }
 
 TEST_F(MainWindowTest, CommandStatesFollowTheSelection)
