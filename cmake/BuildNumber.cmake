@@ -30,6 +30,7 @@ if(NUMBER STREQUAL "")
   endif()
 endif()
 
-file(CONFIGURE OUTPUT "${OUTPUT}"
-     CONTENT "#pragma once\n// Generated at build time by cmake/BuildNumber.cmake.\n#define TELMARA_BUILD_NUMBER @NUMBER@\n"
-     @ONLY)
+string(CONCAT header "#pragma once\n"
+                     "// Generated at build time by cmake/BuildNumber.cmake.\n"
+                     "#define TELMARA_BUILD_NUMBER @NUMBER@\n")
+file(CONFIGURE OUTPUT "${OUTPUT}" CONTENT "${header}" @ONLY)

@@ -92,8 +92,8 @@ QString expectedBuildNumber()
         QProcess process;
         process.start(QStringLiteral("git"),
                       QStringList{QStringLiteral("-C"), QStringLiteral(TELMARA_SOURCE_DIR)} + args);
-        const bool ok = process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit &&
-                        process.exitCode() == 0;
+        const bool ok = process.waitForFinished(-1) &&
+                        process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
         return ok ? QString::fromUtf8(process.readAllStandardOutput()).trimmed() : QString();
     };
     const QString top = git({QStringLiteral("rev-parse"), QStringLiteral("--show-toplevel")});
