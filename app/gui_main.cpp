@@ -77,13 +77,16 @@ int main(int argc, char* argv[])
 
     // The bridge to the modem's web pages outlives the window, whose tasks hand it the port.
     telmara::WebBridge bridge(telmara::ProgramSettings::load());
+    telmara::TfrmMain window(telmara::ProgramSettings::load());
+    window.show();
+    // Scripts learn from the exit status whether every switch was carried out.
+    const telmara::CommandLineOutcome outcome = window.processCommandLine(arguments);
+    if (outcome.close)
+        return outcome.failed ? 1 : 0;
+    // Started only for a session that stays: a conversion run needs no local server.
     if (!bridge.start())
         QTextStream(stderr) << "The modem's web pages will not be reachable in the browser: "
                             << bridge.errorString() << Qt::endl;
-    telmara::TfrmMain window(telmara::ProgramSettings::load());
-    window.show();
-    if (window.processCommandLine(arguments))
-        return 0;
     const telmara::ProgramDefaults defaults = telmara::ProgramSettings::load();
     telmara::ModemToolsSetup setup = telmara::systemModemSetup(
         telmara::CombinedPortEnumerator::portsFilePath(telmara::ProgramSettings::portsFile()),

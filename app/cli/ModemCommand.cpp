@@ -13,6 +13,7 @@
 #include "link/tasks/ModemTools.h"
 #include "model/Configuration.h"
 #include "model/ModelNames.h"
+#include "settings/FileCommands.h"
 #include "settings/SettingsDocument.h"
 #include "settings/TempFile.h"
 #include "webbridge/WebBridge.h"
@@ -138,6 +139,8 @@ int modemInfo(CliContext& ctx, const ModemArgs& args)
 
 int modemRead(CliContext& ctx, const ModemArgs& args)
 {
+    // An output that can never be written is refused before the modem is read.
+    saveTargetOf(args.file);
     const TempFile received = GetTempFile();
     WebBridge bridge(ctx.defaults);  // its local server is not started: only the tasks use it
     ModemRun run(ctx, args, &bridge);

@@ -1,11 +1,12 @@
-// The start-up switches run headless: the same steps as the window's, with errors ending
-// the run instead of being shown and passed over.
+// The start-up switches run headless: the same steps as the window's, with errors on standard
+// error and in the exit status instead of in message boxes.
 
 #include <QDir>
 #include <memory>
 
 #include "CliContext.h"
 #include "model/Configuration.h"
+#include "model/ModelError.h"
 #include "settings/CommandLine.h"
 #include "settings/FileCommands.h"
 
@@ -20,24 +21,39 @@ public:
     {
     }
 
-    void openFile(const QString& path, bool /*quiet*/) override
+    bool openFile(const QString& path, bool /*quiet*/) override
     {
-        config_ = openFromFile(path, ctx_.loadOptions());
+        acted_ = true;
+        try {
+            config_ = openFromFile(path, ctx_.loadOptions());
+        } catch (const UserError& e) {
+            report(e.message());
+            return false;
+        }
         ctx_.out << "Opened " << QDir::toNativeSeparators(path) << "\n";
-        acted_ = true;
+        return true;
     }
-    void saveFile(const QString& path) override
+    bool saveFile(const QString& path) override
     {
-        const std::uint16_t version = saveToFile(*config_, path, ctx_.saveOptions());
-        ctx_.out << "Wrote " << QDir::toNativeSeparators(path) << " (" << formName(fileFormOf(path))
-                 << ", version " << version << ")\n";
         acted_ = true;
+        try {
+            const std::uint16_t version = saveToFile(*config_, path, ctx_.saveOptions());
+            ctx_.out << "Wrote " << QDir::toNativeSeparators(path) << " ("
+                     << formName(fileFormOf(path)) << ", version " << version << ")\n";
+        } catch (const UserError& e) {
+            report(e.message());
+            return false;
+        }
+        return true;
     }
+    void reportSkipped(const QString& message) override { report(message); }
     void close() override { acted_ = true; }
 
     bool acted() const { return acted_; }
 
 private:
+    void report(const QString& message) { ctx_.err << "telmara-cli: " << message << Qt::endl; }
+
     CliContext& ctx_;
     std::unique_ptr<Configuration> config_;  // owned; a new configuration until a file opens
     bool acted_ = false;
@@ -48,7 +64,8 @@ private:
 int runSwitches(CliContext& ctx, const QStringList& args)
 {
     CliCommandLineHost host(ctx);
-    ProcessCommandLine(args, host);
+    const CommandLineOutcome outcome = ProcessCommandLine(args, host);
+    if (outcome.failed) return kExitError;
     if (host.acted()) return kExitOk;
     ctx.err << "telmara-cli: nothing to do with \"" << args.join(QStringLiteral("\" \""))
             << "\" (no such command, switch or file); see telmara-cli --help\n";

@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 namespace telmara {
@@ -30,25 +32,48 @@ std::optional<CommandLineSwitch> parseCommandLineSwitch(const QString& parameter
     return result;
 }
 
-bool ProcessCommandLine(const QStringList& parameters, CommandLineHost& host)
+bool commandLineCloses(const QStringList& parameters)
 {
+    for (const QString& parameter : parameters) {
+        const auto parsed = parseCommandLineSwitch(parameter);
+        if (parsed && isNamed(*parsed, "close")) return true;
+    }
+    return false;
+}
+
+CommandLineOutcome ProcessCommandLine(const QStringList& parameters, CommandLineHost& host)
+{
+    CommandLineOutcome outcome;
+    QString failedOpen;  // the last "openfile" when it failed
     for (const QString& parameter : parameters) {
         const auto parsed = parseCommandLineSwitch(parameter);
         if (parsed && isNamed(*parsed, "close")) {
             host.close();
-            return true;
+            outcome.close = true;
+            return outcome;
         }
         if (parsed && !parsed->value.isEmpty() && isNamed(*parsed, "openfile")) {
-            host.openFile(parsed->value, true);
+            const bool opened = host.openFile(parsed->value, true);
+            failedOpen = opened ? QString() : parsed->value;
+            outcome.failed = outcome.failed || !opened;
         } else if (parsed && !parsed->value.isEmpty() && isNamed(*parsed, "savefile")) {
-            host.saveFile(parsed->value);
+            if (!failedOpen.isEmpty()) {
+                host.reportSkipped(
+                    QCoreApplication::translate(
+                        "CommandLine", "\"%1\" was not written because \"%2\" could not be opened.")
+                        .arg(QDir::toNativeSeparators(parsed->value),
+                             QDir::toNativeSeparators(failedOpen)));
+                outcome.failed = true;
+            } else if (!host.saveFile(parsed->value)) {
+                outcome.failed = true;
+            }
         } else if (parameters.size() == 1 && QFileInfo(parameter).isFile()) {
             // A lone file name, as when a document is opened from the file manager. On
             // systems where paths start with "/" it also parses as an unknown switch.
-            host.openFile(parameter, true);
+            outcome.failed = !host.openFile(parameter, true);
         }
     }
-    return false;
+    return outcome;
 }
 
 }  // namespace telmara

@@ -1,5 +1,6 @@
 #include "FileCommands.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -55,11 +56,34 @@ QByteArray readFileCapped(const QString& path, qsizetype maxSize)
     return bytes;
 }
 
+QString saveTargetOf(const QString& path)
+{
+    // As the system follows links on open: at most 40 in a row.
+    constexpr int kMaxLinks = 40;
+    QString target = path;
+    for (int links = 0; QFileInfo(target).isSymLink(); ++links) {
+        if (links == kMaxLinks)
+            throw UserError(
+                QCoreApplication::translate(
+                    "FileCommands", "Cannot write \"%1\": too many levels of symbolic links")
+                    .arg(shown(path)));
+        target = QFileInfo(target).symLinkTarget();
+    }
+    const QFileInfo info(target);
+    if (info.exists() && !info.isFile())
+        throw UserError(QCoreApplication::translate("FileCommands",
+                                                    "Cannot write \"%1\": it is not a regular file")
+                            .arg(shown(path)));
+    return target;
+}
+
 void writeFileAtomically(const QString& path, const QByteArray& bytes)
 {
     // QSaveFile writes a temporary file beside the target and renames it over the old one
-    // only after everything was written, so a failure never leaves a partial file.
-    QSaveFile file(path);
+    // only after everything was written, so a failure never leaves a partial file. It is
+    // handed the resolved target: a rename over a link, a device or a pipe would replace
+    // it with a plain file and report a write that never reached it.
+    QSaveFile file(saveTargetOf(path));
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw UserError(
             QStringLiteral("Cannot write \"%1\": %2").arg(shown(path), file.errorString()));

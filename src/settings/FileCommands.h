@@ -25,7 +25,13 @@ QByteArray readFileCapped(const QString& path, qsizetype maxSize);
 // The settings document a file holds: the XML text as it stands, or the container's entry
 // (empty when the container has none). Throws UserError.
 QByteArray readDocumentBytes(const QString& path, const QString& containerPassword);
-// Writes a file so that an existing one is replaced only by the complete new content.
+// The file a save to `path` writes: `path` itself, or the file its symbolic links lead to,
+// so that saving through a link updates the linked file and keeps the link. Throws UserError
+// naming `path` when that is an existing thing other than a regular file (a folder, a device,
+// a pipe), which a save must neither replace nor claim to have written.
+QString saveTargetOf(const QString& path);
+// Writes a file so that an existing one is replaced only by the complete new content. Throws
+// UserError, also for any `path` that saveTargetOf refuses.
 void writeFileAtomically(const QString& path, const QByteArray& bytes);
 
 // Writes the configuration to `path`; a container is protected with the configuration's

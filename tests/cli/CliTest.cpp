@@ -1,4 +1,6 @@
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <sys/stat.h>
 
 #include "CliFixture.h"
 #include "model/CommRecords.h"
@@ -169,6 +171,32 @@ TEST_F(CliTest, BadFilesEndWithTheMessageAndAFailureStatus)
     EXPECT_TRUE(readFile(QStringLiteral("out.xml")).isEmpty());
 }
 
+TEST_F(CliTest, OutputsThatAreNotRegularFilesAreRefused)
+{
+    Sample sample;
+    saveToFile(sample.config, path(QStringLiteral("in.kcf")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path(QStringLiteral("pipe.kcf"))).constData(), 0600), 0);
+    QProcessEnvironment noModem;
+    noModem.insert(QStringLiteral("TELMARA_PORTS_FILE"), path(QStringLiteral("no-ports")));
+    const QString refusal =
+        QStringLiteral("telmara-cli: Cannot write \"pipe.kcf\": it is not a regular file");
+    const QStringList commands[] = {
+        {QStringLiteral("convert"), QStringLiteral("in.kcf"), QStringLiteral("pipe.kcf")},
+        {QStringLiteral("sample"), QStringLiteral("pipe.kcf")},
+        {QStringLiteral("-openfile:in.kcf"), QStringLiteral("-savefile:pipe.kcf"),
+         QStringLiteral("-close")},
+        // Refused before the modem is even looked for.
+        {QStringLiteral("modem"), QStringLiteral("read"), QStringLiteral("pipe.kcf")},
+    };
+    for (const QStringList& args : commands) {
+        const CliResult r = cli(args, noModem);
+        EXPECT_EQ(r.exitCode, 1) << args.join(u' ').toStdString();
+        EXPECT_TRUE(r.err.contains(refusal)) << r.err.toStdString();
+        EXPECT_FALSE(r.out.contains(QStringLiteral("pipe.kcf"))) << r.out.toStdString();
+        EXPECT_FALSE(QFileInfo(path(QStringLiteral("pipe.kcf"))).isFile());
+    }
+}
+
 TEST_F(CliTest, ContainerPasswordCanBeReplacedAndIsNeverShown)
 {
     const QString password = QStringLiteral("site-7781");
@@ -203,7 +231,7 @@ TEST_F(CliTest, ContainerPasswordCanBeReplacedAndIsNeverShown)
     EXPECT_EQ(cli({QStringLiteral("info"), QStringLiteral("--container-password")}).exitCode, 2);
 }
 
-TEST_F(CliTest, SwitchesConvertAndStopAtTheFirstError)
+TEST_F(CliTest, SwitchesConvertAndReportEveryFailure)
 {
     Sample sample;
     saveToFile(sample.config, path(QStringLiteral("in.kcf")));
@@ -214,18 +242,29 @@ TEST_F(CliTest, SwitchesConvertAndStopAtTheFirstError)
     EXPECT_EQ(openFromFile(path(QStringLiteral("out.xml")))->recipients().subscribers().size(), 2u);
     EXPECT_TRUE(readFile(QStringLiteral("after-close.xml")).isEmpty());
 
-    // The window reports a failed open and goes on with a new configuration; a headless run
-    // must not write that in place of the file it was asked to convert.
+    // A save after a failed open would write some other configuration in place of the file
+    // it was asked to convert: it is passed over and said so, and the run fails.
     writeFile(QStringLiteral("bad.kcf"), "junk");
-    const CliResult bad = cli({QStringLiteral("-openfile:bad.kcf"),
-                               QStringLiteral("-savefile:never.xml"), QStringLiteral("-close")});
+    const CliResult bad =
+        cli({QStringLiteral("-openfile:bad.kcf"), QStringLiteral("-savefile:never.xml"),
+             QStringLiteral("-openfile:in.kcf"), QStringLiteral("-savefile:later.xml"),
+             QStringLiteral("-close")});
     EXPECT_EQ(bad.exitCode, 1);
-    EXPECT_TRUE(bad.err.contains(QStringLiteral("Not a zip archive"))) << bad.err.toStdString();
+    EXPECT_TRUE(bad.err.startsWith(QStringLiteral("telmara-cli: ")) &&
+                bad.err.contains(QStringLiteral("Not a zip archive")))
+        << bad.err.toStdString();
+    EXPECT_TRUE(bad.err.contains(QStringLiteral(
+        "telmara-cli: \"never.xml\" was not written because \"bad.kcf\" could not be opened.\n")))
+        << bad.err.toStdString();
     EXPECT_TRUE(readFile(QStringLiteral("never.xml")).isEmpty());
+    EXPECT_FALSE(readFile(QStringLiteral("later.xml")).isEmpty());
 
     const CliResult lone = cli({path(QStringLiteral("in.kcf"))});
     EXPECT_EQ(lone.exitCode, 0) << lone.err.toStdString();
     EXPECT_EQ(cli({QStringLiteral("no-such-file.kcf")}).exitCode, 2);
+    const CliResult badLone = cli({path(QStringLiteral("bad.kcf"))});
+    EXPECT_EQ(badLone.exitCode, 1);
+    EXPECT_TRUE(badLone.err.contains(QStringLiteral("Not a zip archive")));
 }
 
 TEST_F(CliTest, CheckReportsReferencesDuplicateIdsAndUnsavableChannels)

@@ -8,25 +8,35 @@ using namespace telmara;
 
 namespace {
 
-// Records the steps in one line each: "open <path>", "save <path>", "close".
+// Records the steps in one line each: "open <path>", "save <path>", "close", "skipped
+// <message>". Opening or saving a name that contains "bad" fails.
 class RecordingHost : public CommandLineHost {
 public:
-    void openFile(const QString& path, bool quiet) override
+    bool openFile(const QString& path, bool quiet) override
     {
         steps << QStringLiteral("open ") + path;
         EXPECT_TRUE(quiet);
+        return !path.contains(QLatin1String("bad"));
     }
-    void saveFile(const QString& path) override { steps << QStringLiteral("save ") + path; }
+    bool saveFile(const QString& path) override
+    {
+        steps << QStringLiteral("save ") + path;
+        return !path.contains(QLatin1String("bad"));
+    }
     void close() override { steps << QStringLiteral("close"); }
+    void reportSkipped(const QString& message) override
+    {
+        steps << QStringLiteral("skipped ") + message;
+    }
 
     QStringList steps;
 };
 
-QStringList run(const QStringList& parameters, bool* closed = nullptr)
+QStringList run(const QStringList& parameters, CommandLineOutcome* outcome = nullptr)
 {
     RecordingHost host;
-    const bool c = ProcessCommandLine(parameters, host);
-    if (closed) *closed = c;
+    const CommandLineOutcome o = ProcessCommandLine(parameters, host);
+    if (outcome) *outcome = o;
     return host.steps;
 }
 
@@ -61,20 +71,22 @@ TEST(CommandLine, SwitchSyntax)
 
 TEST(CommandLine, RunsSwitchesInOrderAndStopsAtClose)
 {
-    bool closed = false;
+    CommandLineOutcome outcome;
     EXPECT_EQ(run({QStringLiteral("-OPENFILE:in.kcf"), QStringLiteral("/savefile=out.xml"),
                    QStringLiteral("-Close"), QStringLiteral("-savefile:late.kcf")},
-                  &closed),
+                  &outcome),
               (QStringList{QStringLiteral("open in.kcf"), QStringLiteral("save out.xml"),
                            QStringLiteral("close")}));
-    EXPECT_TRUE(closed);
+    EXPECT_TRUE(outcome.close);
+    EXPECT_FALSE(outcome.failed);
 
     // Unknown switches and switches without their value are passed over.
     EXPECT_EQ(run({QStringLiteral("-verbose"), QStringLiteral("-openfile"),
                    QStringLiteral("-savefile:x.kcf")},
-                  &closed),
+                  &outcome),
               QStringList{QStringLiteral("save x.kcf")});
-    EXPECT_FALSE(closed);
+    EXPECT_FALSE(outcome.close);
+    EXPECT_FALSE(outcome.failed);
 }
 
 TEST(CommandLine, LoneExistingFileIsOpened)
@@ -87,4 +99,46 @@ TEST(CommandLine, LoneExistingFileIsOpened)
     // Only when it is the only parameter.
     EXPECT_EQ(run({file.fileName(), QStringLiteral("-close")}),
               QStringList{QStringLiteral("close")});
+}
+
+TEST(CommandLine, ASaveAfterAFailedOpenIsReportedAndTheRunFails)
+{
+    const QString skipped =
+        QStringLiteral("skipped \"%1\" was not written because \"%2\" could not be opened.");
+    const struct {
+        QStringList parameters;
+        QStringList steps;
+        bool failed;
+    } cases[] = {
+        {{"-openfile:bad.kcf", "-savefile:out.xml", "-close"},
+         {"open bad.kcf", skipped.arg("out.xml", "bad.kcf"), "close"},
+         true},
+        // The configuration in memory is still the first file's, not the one that failed.
+        {{"-openfile:a.kcf", "-openfile:bad.kcf", "-savefile:out.xml"},
+         {"open a.kcf", "open bad.kcf", skipped.arg("out.xml", "bad.kcf")},
+         true},
+        // A later open that works is saved again; the run still reports the failure.
+        {{"-openfile:bad.kcf", "-openfile:b.kcf", "-savefile:out.xml", "-close"},
+         {"open bad.kcf", "open b.kcf", "save out.xml", "close"},
+         true},
+        {{"-savefile:bad.xml", "-savefile:next.xml", "-close"},
+         {"save bad.xml", "save next.xml", "close"},
+         true},
+        {{"-openfile:a.kcf", "-savefile:out.xml", "-close"},
+         {"open a.kcf", "save out.xml", "close"},
+         false},
+    };
+    for (const auto& c : cases) {
+        CommandLineOutcome outcome;
+        EXPECT_EQ(run(c.parameters, &outcome), c.steps) << c.parameters.join(u' ').toStdString();
+        EXPECT_EQ(outcome.failed, c.failed) << c.parameters.join(u' ').toStdString();
+    }
+}
+
+TEST(CommandLine, ClosesWhenAnyParameterIsTheCloseSwitch)
+{
+    EXPECT_TRUE(commandLineCloses({QStringLiteral("-openfile:a.kcf"), QStringLiteral("/CLOSE")}));
+    EXPECT_FALSE(commandLineCloses({QStringLiteral("-openfile:close"), QStringLiteral("close"),
+                                    QStringLiteral("-closed")}));
+    EXPECT_FALSE(commandLineCloses({}));
 }

@@ -7,9 +7,11 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <QUrl>
@@ -81,11 +83,38 @@ protected:
     bool urlOpenerAnswer = true;
 };
 
-TEST_F(MainWindowTest, CaptionCarriesTheProgramVersion)
+// The build number the build should have used: the configured one, else the commit count of
+// the checkout the sources are (counted here again, independently), else 0.
+QString expectedBuildNumber()
 {
-    EXPECT_TRUE(window.windowTitle().startsWith(QStringLiteral("Telmara (KA50/GH-R/PX1/PX2)")));
-    EXPECT_TRUE(window.windowTitle().contains(QStringLiteral(" version ")));
-    EXPECT_TRUE(window.windowTitle().endsWith(QStringLiteral(TELMARA_VERSION ".0")));
+    const QString configured = QStringLiteral(TELMARA_CONFIGURED_BUILD_NUMBER);
+    if (!configured.isEmpty())
+        return configured;
+    const auto git = [](const QStringList& args) {
+        QProcess process;
+        process.start(QStringLiteral("git"),
+                      QStringList{QStringLiteral("-C"), QStringLiteral(TELMARA_SOURCE_DIR)} + args);
+        const bool ok = process.waitForFinished(-1) &&
+                        process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+        return ok ? QString::fromUtf8(process.readAllStandardOutput()).trimmed() : QString();
+    };
+    const QString top = git({QStringLiteral("rev-parse"), QStringLiteral("--show-toplevel")});
+    if (top.isEmpty() ||
+        QFileInfo(top).canonicalFilePath() !=
+            QFileInfo(QStringLiteral(TELMARA_SOURCE_DIR)).canonicalFilePath())
+        return QStringLiteral("0");
+    const QString count = git({QStringLiteral("rev-list"), QStringLiteral("--count"),
+                               QStringLiteral("HEAD")});
+    return count.isEmpty() ? QStringLiteral("0") : count;
+}
+
+TEST_F(MainWindowTest, CaptionCarriesTheProgramVersionAndBuildNumber)
+{
+    EXPECT_EQ(window.windowTitle().toStdString(),
+              (QStringLiteral("Telmara (KA50/GH-R/PX1/PX2)  version " TELMARA_VERSION ".") +
+               expectedBuildNumber())
+                  .toStdString());
+    EXPECT_EQ(QApplication::applicationDisplayName(), window.windowTitle());
 }
 
 TEST_F(MainWindowTest, CommandStatesFollowTheSelection)
@@ -285,10 +314,11 @@ TEST_F(MainWindowTest, SwitchesConvertAnXmlDocumentIntoAContainer)
     addDevice(source, source.fCommChannels->firstChild());
     saveToFile(source, path("in.XML"));
 
-    const bool closed = window.processCommandLine(
+    const CommandLineOutcome outcome = window.processCommandLine(
         {QStringLiteral("-openfile:") + path("in.XML"), QStringLiteral("/SaveFile=") + path("out.kcf"),
          QStringLiteral("-close")});
-    EXPECT_TRUE(closed);
+    EXPECT_TRUE(outcome.close);
+    EXPECT_FALSE(outcome.failed);
     EXPECT_EQ(window.configuration().fCommChannels->firstChild()->childCount(), 1);
     EXPECT_EQ(fileFormOf(path("out.kcf")), FileForm::Container);
     auto reread = openFromFile(path("out.kcf"));
@@ -296,7 +326,7 @@ TEST_F(MainWindowTest, SwitchesConvertAnXmlDocumentIntoAContainer)
     EXPECT_EQ(window.statusText(0), QDir::toNativeSeparators(path("out.kcf")));
 
     // A lone argument naming no file does nothing.
-    EXPECT_FALSE(window.processCommandLine({path("missing.kcf")}));
+    EXPECT_FALSE(window.processCommandLine({path("missing.kcf")}).close);
     EXPECT_TRUE(modals.unexpected().isEmpty());
 }
 
@@ -313,11 +343,22 @@ TEST_F(MainWindowTest, AFileThatFailsToLoadKeepsTheConfiguration)
     EXPECT_EQ(modals.texts().size(), 1);
     EXPECT_EQ(firstChannel()->firstChild(), device);
 
-    // A failed open stops the switches from saving something else over the output.
-    modals.answerMessageBox(QMessageBox::Ok);
-    window.processCommandLine({QStringLiteral("-openfile=") + path("bad.kcf"),
-                               QStringLiteral("-savefile=") + path("out.xml")});
-    EXPECT_FALSE(QFile::exists(path("out.xml")));
+    // A failed open stops the switches from saving something else over the output. No one
+    // can answer a box on a platform without a screen, nor once "close" ends the program:
+    // the switches report on standard error and end by themselves.
+    for (const QStringList& tail : {QStringList{}, QStringList{QStringLiteral("-close")}}) {
+        const CommandLineOutcome outcome = window.processCommandLine(
+            QStringList{QStringLiteral("-openfile=") + path("bad.kcf"),
+                        QStringLiteral("-savefile=") + path("out.xml")} +
+            tail);
+        EXPECT_TRUE(outcome.failed);
+        EXPECT_EQ(outcome.close, !tail.isEmpty());
+        EXPECT_FALSE(QFile::exists(path("out.xml")));
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(modals.texts().size(), 1);
+    EXPECT_TRUE(modals.unexpected().isEmpty()) << modals.unexpected().join(u'\n').toStdString();
+    EXPECT_EQ(firstChannel()->firstChild(), device);
 }
 
 TEST_F(MainWindowTest, ManualAsksForAModelWhenTheConfigurationHasNone)

@@ -19,6 +19,7 @@
 #include "ModemTask.h"
 #include "Messages.h"
 #include "PanelDock.h"
+#include "ProgramVersion.h"
 #include "StatusField.h"
 #include "TreeImages.h"
 #include "model/Configuration.h"
@@ -33,14 +34,8 @@ namespace telmara {
 
 QString mainWindowCaption()
 {
-    // The build number is not tracked separately; it is the fourth field of the caption.
-    const QString version = QStringLiteral("%1.%2.%3.%4")
-                                .arg(TELMARA_VERSION_MAJOR)
-                                .arg(TELMARA_VERSION_MINOR)
-                                .arg(TELMARA_VERSION_PATCH)
-                                .arg(0);
     return QStringLiteral("Telmara (KA50/GH-R/PX1/PX2)") + QLatin1Char(' ') +
-           QStringLiteral(" version ") + version;
+           QStringLiteral(" version ") + programVersion();
 }
 
 TfrmMain::TfrmMain(ProgramDefaults defaults, QWidget* parent)

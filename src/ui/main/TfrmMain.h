@@ -12,6 +12,7 @@
 #include "MainCommands.h"
 #include "link/LinkTiming.h"
 #include "link/tasks/ModemTools.h"
+#include "settings/CommandLine.h"
 #include "settings/TempFile.h"
 #include "PanelChoice.h"
 #include "model/Enums.h"
@@ -63,8 +64,9 @@ public:
     bool OpenFromFile(const QString& path, bool quiet);
     bool SaveToFile(const QString& path);
     bool importDevices(const QString& path);
-    // The start-up switches; true when they asked the program to end.
-    bool processCommandLine(const QStringList& arguments);
+    // The start-up switches. Their errors also go to standard error, and go there alone when
+    // no one can answer a message box: with "close", or on a platform without a screen.
+    CommandLineOutcome processCommandLine(const QStringList& arguments);
 
     // Parts tests and the program's entry look at.
     MainToolStrips& strips() const { return *strips_; }
@@ -148,6 +150,10 @@ private:
     bool fIsLoading = false;
     bool fAbGroupUpdating = false;
     bool destroying_ = false;
+    // Where the file commands report errors; the start-up switches change it while they run.
+    enum class ErrorReporting { Boxes, BoxesAndStandardError, StandardErrorOnly };
+    ErrorReporting errorReporting_ = ErrorReporting::Boxes;
+    void reportFileError(const QString& text);
     QString currentFile_;
     QString findText_;
     QString programFolder_;

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QTextStream>
 #include <QTreeView>
 #include <QUrl>
 
@@ -55,24 +56,29 @@ QString withExtension(const QString& path, const QString& extension)
 
 class WindowCommandLineHost : public CommandLineHost {
 public:
-    explicit WindowCommandLineHost(TfrmMain& window) : window_(window) {}
-    void openFile(const QString& path, bool quiet) override
+    // `report` tells the user about a switch passed over, as the window reports its errors.
+    WindowCommandLineHost(TfrmMain& window, std::function<void(const QString&)> report)
+        : window_(window), report_(std::move(report))
     {
-        openFailed_ = !window_.OpenFromFile(path, quiet) || openFailed_;
     }
-    // After a failed open the configuration is not the one the switches meant to save:
-    // writing it would replace the output with something else.
-    void saveFile(const QString& path) override
+    bool openFile(const QString& path, bool quiet) override
     {
-        if (!openFailed_)
-            window_.SaveToFile(path);
+        return window_.OpenFromFile(path, quiet);
     }
+    bool saveFile(const QString& path) override { return window_.SaveToFile(path); }
     void close() override {}
+    void reportSkipped(const QString& message) override { report_(message); }
 
 private:
     TfrmMain& window_;
-    bool openFailed_ = false;
+    std::function<void(const QString&)> report_;
 };
+
+bool noOneCanAnswer()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+}
 
 }  // namespace
 
@@ -90,7 +96,7 @@ bool TfrmMain::OpenFromFile(const QString& path, bool quiet)
             // configuration as it was.
             loaded = openFromFile(path, options);
         } catch (const UserError& e) {
-            showError(this, e.message());
+            reportFileError(e.message());
             return false;
         }
         installConfiguration(std::move(loaded));
@@ -121,12 +127,12 @@ bool TfrmMain::SaveToFile(const QString& path)
     try {
         saveToFile(*config_, path, options);
     } catch (const UserError& e) {
-        showError(this, e.message());
+        reportFileError(e.message());
         return false;
     }
     fileStatus_->setText(QDir::toNativeSeparators(path));
     if (!skipped.isEmpty())
-        showError(this, skipped.join(QLatin1Char('\n')));
+        reportFileError(skipped.join(QLatin1Char('\n')));
     return true;
 }
 
@@ -241,9 +247,26 @@ void TfrmMain::openDeviceStatus()
     openUrl_(QUrl(QStringLiteral("http://127.0.0.1:8181")));
 }
 
-bool TfrmMain::processCommandLine(const QStringList& arguments)
+void TfrmMain::reportFileError(const QString& text)
 {
-    WindowCommandLineHost host(*this);
+    if (errorReporting_ != ErrorReporting::Boxes)
+        QTextStream(stderr) << "telmara: " << text << Qt::endl;
+    if (errorReporting_ != ErrorReporting::StandardErrorOnly)
+        showError(this, text);
+}
+
+CommandLineOutcome TfrmMain::processCommandLine(const QStringList& arguments)
+{
+    // A box nobody can see would hold the switches, and a script waiting for them, forever.
+    struct Restore {
+        ErrorReporting& reporting;
+        ErrorReporting previous;
+        ~Restore() { reporting = previous; }
+    } restore{errorReporting_, errorReporting_};
+    errorReporting_ = commandLineCloses(arguments) || noOneCanAnswer()
+                          ? ErrorReporting::StandardErrorOnly
+                          : ErrorReporting::BoxesAndStandardError;
+    WindowCommandLineHost host(*this, [this](const QString& text) { reportFileError(text); });
     return ProcessCommandLine(arguments, host);
 }
 
