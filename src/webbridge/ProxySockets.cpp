@@ -126,10 +126,11 @@ bool receiveSome(int fd, qsizetype maxBytes, QByteArray& received)
     for (;;) {
         const ssize_t count =
             ::recv(fd, received.data() + before, static_cast<size_t>(maxBytes), 0);
-        if (count < 0 && errno == EINTR) continue;
+        const int error = errno;  // resizing may change it
+        if (count < 0 && error == EINTR) continue;
         received.resize(before + std::max<ssize_t>(count, 0));
         if (count > 0) return true;
-        return count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+        return count < 0 && (error == EAGAIN || error == EWOULDBLOCK);
     }
 }
 
