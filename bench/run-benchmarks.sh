@@ -3,8 +3,10 @@
 set -eu
 cd "$(dirname "$0")/.."
 cmake --preset release
-cmake --build --preset release -j2 --target model_bench settings_bench obex_bench proxy_bench
+cmake --build --preset release -j2 --target model_bench settings_bench obex_bench proxy_bench \
+    proxy_lifecycle_bench
 ./build/release/bench/model_bench "$@"
 ./build/release/bench/settings_bench "$@"
 ./build/release/bench/obex_bench
 ./build/release/bench/proxy_bench
+./build/release/bench/proxy_lifecycle_bench

@@ -33,6 +33,12 @@ void readRequests(const QByteArray& input)
             if (request.headers.size() > HttpRequestReader::kMaxHeaderLines + 2) __builtin_trap();
         }
         if (status == HttpRequestReader::Status::Failed) return;
+        if (status == HttpRequestReader::Status::Rejected) {
+            // Refused for good: later bytes never make a request of it.
+            reader.append("GET / HTTP/1.1\r\n\r\n");
+            if (reader.next(request) != HttpRequestReader::Status::Rejected) __builtin_trap();
+            return;
+        }
         // A request still incomplete holds at most one line, or its announced body.
         if (reader.pending() > HttpRequestReader::kMaxBodySize + 64) __builtin_trap();
     }

@@ -3,8 +3,9 @@
 
 #include <QDir>
 
-#include <csignal>
 #include <pthread.h>
+#include <csignal>
+#include <ctime>
 
 #include "CliContext.h"
 #include "TerminalLinkHost.h"
@@ -17,6 +18,7 @@
 #include "settings/SettingsDocument.h"
 #include "settings/TempFile.h"
 #include "webbridge/WebBridge.h"
+#include "webbridge/WebPortWatch.h"
 
 namespace telmara {
 
@@ -27,8 +29,9 @@ const char* const kUsage =
     "       telmara-cli modem read OUT [--password P]\n"
     "       telmara-cli modem write IN [--password P]\n"
     "       telmara-cli modem networks [--pin N] [--network CODE]\n"
-    "       telmara-cli modem web\n"
-    "Options: --ports-file F (listed ports, default $TELMARA_PORTS_FILE)\n";
+    "       telmara-cli modem web [--http-port N]\n"
+    "Options: --ports-file F (listed ports, default $TELMARA_PORTS_FILE)\n"
+    "         --http-port N (the local web server's port, default 8181; 0 takes a free one)\n";
 
 struct ModemArgs {
     QString action;
@@ -37,6 +40,7 @@ struct ModemArgs {
     QByteArray pin;
     QString network;
     QString portsFile = CombinedPortEnumerator::portsFilePath({});
+    std::optional<quint16> httpPort;
 };
 
 std::optional<ModemArgs> parseModemArgs(const QStringList& args)
@@ -54,7 +58,11 @@ std::optional<ModemArgs> parseModemArgs(const QStringList& args)
             parsed.network = args[++i];
         else if (arg == QLatin1String("--ports-file") && hasValue)
             parsed.portsFile = args[++i];
-        else if (arg.startsWith(QLatin1String("--")))
+        else if (arg == QLatin1String("--http-port") && hasValue) {
+            bool ok = false;
+            parsed.httpPort = args[++i].toUShort(&ok);
+            if (!ok) return std::nullopt;
+        } else if (arg.startsWith(QLatin1String("--")))
             return std::nullopt;
         else
             positional << arg;
@@ -69,6 +77,7 @@ std::optional<ModemArgs> parseModemArgs(const QStringList& args)
         parsed.file = positional[1];
     else if (!bare || positional.size() != 1)
         return std::nullopt;
+    if (parsed.httpPort && parsed.action != QLatin1String("web")) return std::nullopt;
     return parsed;
 }
 
@@ -86,6 +95,7 @@ public:
     }
 
     ModemSession& session() { return session_; }
+    bool succeeded() const { return session_.jobResult == JobResult::Ok; }
     NetworkSearchResult run(TaskRequest request) { return runTask(session_, request, tools_); }
 
     // The exit code; a failure that showed no message of its own gets one.
@@ -105,8 +115,7 @@ public:
     }
 
 private:
-    static ModemToolsSetup setupFor(const CliContext& ctx, const ModemArgs& args,
-                                    WebBridge* bridge)
+    static ModemToolsSetup setupFor(const CliContext& ctx, const ModemArgs& args, WebBridge* bridge)
     {
         ModemToolsSetup setup = systemModemSetup(args.portsFile, {}, ctx.defaults);
         if (bridge) {
@@ -197,7 +206,12 @@ int modemNetworks(CliContext& ctx, const ModemArgs& args)
     return kExitOk;
 }
 
-// Serves the modem's web pages on the local proxy until Ctrl-C or a termination signal.
+// How often the ports are looked at while the web pages are served, as the window does.
+constexpr timespec kPortWatchPeriod{1, 0};
+
+// Serves the modem's web pages on the local proxy until Ctrl-C or a termination signal. The
+// modem's restart takes its web port away; the port watch hands the new one over when the
+// modem is back, as the window's does.
 int modemWeb(CliContext& ctx, const ModemArgs& args)
 {
     // Every thread the bridge starts inherits the blocked signals, so only sigwait sees them.
@@ -207,28 +221,54 @@ int modemWeb(CliContext& ctx, const ModemArgs& args)
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-    WebBridge bridge(ctx.defaults);
+    WebBridge bridge(ctx.defaults, args.httpPort.value_or(HttpProxyServer::kDefaultPort));
     if (!bridge.start()) {
         ctx.err << "telmara-cli: the local web server cannot start: " << bridge.errorString()
                 << "\n";
         return kExitError;
     }
-    {
+    const QString address = QStringLiteral("http://127.0.0.1:%1/").arg(bridge.port());
+    const ModemToolsSetup ports = systemModemSetup(args.portsFile, {}, ctx.defaults);
+    bool found = false;
+    bool starting = true;
+    int startCode = kExitOk;
+    const auto connect = [&] {
         ModemRun run(ctx, args, &bridge);
         run.run({});
-        const int code = run.exitCode(kNoModem);
-        if (code != kExitOk) return code;
-    }
-    if (!bridge.hasCPort()) {
+        // The port of a modem that is gone can serve nothing, even if a device comes back
+        // under its name: only the next connect step's port is trusted.
+        if (!run.succeeded()) bridge.tunnel().withdraw();
+        found = run.succeeded() && bridge.hasCPort();
+        // Once serving, a modem that goes away is expected: it restarts or is replugged.
+        if (starting) startCode = run.exitCode(kNoModem);
+    };
+    WebPortWatch watch(
+        [&ports] {
+            QStringList names;
+            for (const ListedPort& port : ports.makeEnumerator()->serialPorts()) names << port.name;
+            return names;
+        },
+        connect);
+
+    // Without any port the first look runs nothing; the connect step then tells what is wrong.
+    if (!watch.check()) connect();
+    starting = false;
+    if (startCode != kExitOk) return startCode;
+    if (!found) {
         ctx.err << "telmara-cli: the modem offers no web pages (its firmware has none, or its "
                    "application did not answer)\n";
         return kExitError;
     }
-    ctx.out << "The modem's web pages are at http://127.0.0.1:" << bridge.port()
-            << "/ (Ctrl-C ends)" << Qt::endl;
-    int received = 0;
-    sigwait(&stopSignals, &received);
-    return kExitOk;
+    ctx.out << "The modem's web pages are at " << address << " (Ctrl-C ends)" << Qt::endl;
+    for (;;) {
+        timespec period = kPortWatchPeriod;
+        if (sigtimedwait(&stopSignals, nullptr, &period) >= 0) return kExitOk;
+        if (!watch.check()) continue;
+        if (found)
+            ctx.out << "The modem is back; its web pages are at " << address << Qt::endl;
+        else
+            ctx.out << "The modem is gone; its web pages return when it is back" << Qt::endl;
+    }
 }
 
 }  // namespace

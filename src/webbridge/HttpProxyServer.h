@@ -10,34 +10,50 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "link/LinkTiming.h"
 #include "webbridge/ProxyExchange.h"
 
 class QThread;
-class QTcpServer;
-class QTcpSocket;
 
 namespace telmara {
 
 struct HttpRequest;
+class LoopbackListener;
+class StopSignal;
+
+// How long the server waits for its clients. A client that is slow or silent must not keep a
+// connection for long: every request gets one deadline for its whole head and body.
+struct ProxyTiming {
+    int idleMs = 10000;         // for the first byte of the next request on an open connection
+    int requestMs = 30000;      // for a request's head and body, from its first byte
+    int sendMs = 120000;        // for the client to take an answer
+    int closeLingerMs = 10000;  // for the client to take the last answer and hang up
+
+    // The program's values scaled as the modem dialogue is (tests and the simulator).
+    static ProxyTiming scaled(const LinkTiming& timing);
+};
 
 class HttpProxyServer {
 public:
     static constexpr quint16 kDefaultPort = 8181;
+    // Connections served at once. When all are taken, a newcomer replaces the connection that
+    // has waited longest for a request; only connections whose requests are being answered
+    // keep a newcomer out.
     static constexpr int kMaxConnections = 16;
 
-    // `port` 0 takes any free port (tests). `timing` scales the connection time-outs.
+    // `port` 0 takes any free port (tests).
     explicit HttpProxyServer(ProxyExchange exchange, quint16 port = kDefaultPort,
-                             LinkTiming timing = {});
+                             ProxyTiming timing = {});
     ~HttpProxyServer();
     HttpProxyServer(const HttpProxyServer&) = delete;
     HttpProxyServer& operator=(const HttpProxyServer&) = delete;
 
     // Starts listening; false with errorString() when the port cannot be taken.
     bool start();
-    // Ends the listener and every connection within about a tenth of a second; a connection
-    // waiting for the modem ends when that exchange is over. Returns when all have ended.
+    // Ends the listener and every connection at once; a connection whose request is with the
+    // modem ends when that exchange is over. Returns when all have ended.
     void stop();
     bool isRunning() const { return listener_ != nullptr; }
     // The port actually listened on.
@@ -45,18 +61,25 @@ public:
     QString errorString() const;
 
 private:
-    void serveListener(QTcpServer& server);
-    void serveConnection(qintptr descriptor);
+    struct Connection;
+    using Connections = std::vector<std::unique_ptr<Connection>>;
+
+    void serveListener();
+    void admit(int descriptor, Connections& connections);
+    void serveConnection(Connection& connection);
+    void finishConnection(Connection& connection);
     // Answers one request; false when the connection is to end after the answer.
-    bool answer(QTcpSocket& socket, const HttpRequest& request);
+    bool answer(int descriptor, const HttpRequest& request);
     // Fills `OutputData` with the answer to a request from a trusted page; returns its status.
     int ProcessHttpRequest(const HttpRequest& request, QByteArray& OutputData);
-    bool send(QTcpSocket& socket, const QByteArray& bytes) const;
+    bool send(int descriptor, const QByteArray& bytes) const;
     bool isOwnAddress(const QString& host, const QString& origin) const;
 
     ProxyExchange exchange_;
     const quint16 requestedPort_;
-    const LinkTiming timing_;
+    const ProxyTiming timing_;
+    std::unique_ptr<LoopbackListener> socket_;
+    std::unique_ptr<StopSignal> stop_;
     std::unique_ptr<QThread> listener_;
     std::atomic<quint16> boundPort_{0};
     std::atomic<bool> stopping_{false};

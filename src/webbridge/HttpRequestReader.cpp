@@ -1,15 +1,40 @@
 #include "HttpRequestReader.h"
 
+#include <algorithm>
+
 namespace telmara {
 
 namespace {
 
-// A header's value when `line` is that header (name compared in upper case).
-bool headerValue(const QString& line, QLatin1StringView upperName, QString& value)
+// Bytes that end or split a line for one reader and not for another.
+bool hasStrayControl(QByteArrayView line)
 {
-    if (!line.toUpper().startsWith(upperName)) return false;
-    value = line.mid(upperName.size()).trimmed();
+    return line.contains('\r') || line.contains('\0');
+}
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// A length is one or more digits and nothing else; more digits than this cannot be a body we
+// take, and would overflow.
+constexpr qsizetype kMaxLengthDigits = 18;
+
+bool parseLength(QByteArrayView text, qint64& length)
+{
+    if (text.isEmpty() || text.size() > kMaxLengthDigits) return false;
+    if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    length = text.toLongLong();
     return true;
+}
+
+bool hasCloseToken(QByteArrayView value)
+{
+    for (const QByteArray& token : value.toByteArray().split(','))
+        if (token.trimmed().compare("close", Qt::CaseInsensitive) == 0) return true;
+    return false;
 }
 
 }  // namespace
@@ -33,6 +58,8 @@ bool HttpRequestReader::takeLine(QByteArray& line)
 bool HttpRequestReader::onRequestLine(const QByteArray& bytes)
 {
     current_ = HttpRequest{};
+    lengthSeen_ = false;
+    if (hasStrayControl(bytes)) return false;
     const QString line = QString::fromLatin1(bytes);
     current_.headers.append(line);
     const qsizetype methodEnd = line.indexOf(QLatin1Char(' '));
@@ -49,25 +76,40 @@ bool HttpRequestReader::onRequestLine(const QByteArray& bytes)
     return true;
 }
 
-void HttpRequestReader::onHeaderLine(const QString& line)
+bool HttpRequestReader::onHeaderLine(const QByteArray& line)
 {
-    current_.headers.append(line);
-    const QString upper = line.toUpper();
-    if (upper.startsWith(QLatin1String("CONTENT-LENGTH:"))) {
-        const qsizetype space = line.indexOf(QLatin1Char(' '));
-        bool ok = false;
-        const qint64 length = space < 0 ? -1 : line.mid(space + 1).trimmed().toLongLong(&ok);
-        current_.contentLength = ok ? length : -1;
+    // A folded line continues the previous header for some readers and starts a new one for
+    // others; a name with blanks around it may or may not be the header it looks like.
+    if (isBlank(line.front()) || hasStrayControl(line)) return false;
+    const qsizetype colon = line.indexOf(':');
+    if (colon <= 0) return false;
+    const QByteArrayView name = QByteArrayView(line).first(colon);
+    if (std::any_of(name.begin(), name.end(), isBlank)) return false;
+    const QByteArrayView value = QByteArrayView(line).sliced(colon + 1).trimmed();
+    const auto is = [&name](const char* wanted) {
+        return name.compare(wanted, Qt::CaseInsensitive) == 0;
+    };
+
+    current_.headers.append(QString::fromLatin1(line));
+    if (is("Content-Length")) {
+        // Which of two lengths the modem would take is not ours to guess.
+        if (lengthSeen_ || !parseLength(value, current_.contentLength)) return false;
+        lengthSeen_ = true;
+        return current_.contentLength <= kMaxBodySize;
     }
-    if (upper.startsWith(QLatin1String("CONNECTION: CLOSE"))) current_.closeAfter = true;
-    QString value;
-    if (headerValue(line, QLatin1StringView("HOST:"), value)) {
+    // We pass bodies on by length only; a coded body would be read as further requests.
+    if (is("Transfer-Encoding")) return false;
+    if (is("Connection") && hasCloseToken(value)) current_.closeAfter = true;
+    if (is("Host")) {
         current_.repeatedHost |= !current_.host.isNull();
-        current_.host = value.isNull() ? QStringLiteral("") : value;
-    } else if (headerValue(line, QLatin1StringView("ORIGIN:"), value)) {
+        current_.host = QString::fromLatin1(value);
+        if (current_.host.isNull()) current_.host = QStringLiteral("");
+    } else if (is("Origin")) {
         current_.repeatedHost |= !current_.origin.isNull();
-        current_.origin = value.isNull() ? QStringLiteral("") : value;
+        current_.origin = QString::fromLatin1(value);
+        if (current_.origin.isNull()) current_.origin = QStringLiteral("");
     }
+    return true;
 }
 
 HttpRequestReader::Status HttpRequestReader::finish(HttpRequest& request)
@@ -80,8 +122,16 @@ HttpRequestReader::Status HttpRequestReader::finish(HttpRequest& request)
     return Status::Ready;
 }
 
+HttpRequestReader::Status HttpRequestReader::reject(HttpRequest& request)
+{
+    rejected_ = true;
+    request = current_;
+    return Status::Rejected;
+}
+
 HttpRequestReader::Status HttpRequestReader::next(HttpRequest& request)
 {
+    if (rejected_) return reject(request);
     while (!failed_) {
         if (stage_ == Stage::Body) {
             if (buffer_.size() < current_.contentLength) return Status::NeedMore;
@@ -91,7 +141,14 @@ HttpRequestReader::Status HttpRequestReader::next(HttpRequest& request)
             return finish(request);
         }
         QByteArray line;
-        if (!takeLine(line)) break;
+        if (!takeLine(line)) {
+            // An endless header line: the request line told us whom to answer.
+            if (failed_ && stage_ == Stage::HeaderLines) {
+                failed_ = false;
+                return reject(request);
+            }
+            break;
+        }
         if (stage_ == Stage::RequestLine) {
             if (!onRequestLine(line)) {
                 failed_ = true;
@@ -102,16 +159,9 @@ HttpRequestReader::Status HttpRequestReader::next(HttpRequest& request)
             continue;
         }
         if (!line.isEmpty()) {
-            if (current_.headers.size() > kMaxHeaderLines) {
-                failed_ = true;
-                break;
-            }
-            onHeaderLine(QString::fromLatin1(line));
+            if (current_.headers.size() > kMaxHeaderLines || !onHeaderLine(line))
+                return reject(request);
             continue;
-        }
-        if (current_.contentLength > kMaxBodySize) {
-            failed_ = true;
-            break;
         }
         if (current_.contentLength < 0) return finish(request);
         stage_ = Stage::Body;

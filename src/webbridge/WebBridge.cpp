@@ -4,9 +4,9 @@ namespace telmara {
 
 WebBridge::WebBridge(const ProgramDefaults& defaults, quint16 port, LinkTiming timing)
     : tunnel_(clock_, timing),
-      server_(tunnel_.exchange(), port, timing),
-      transfer_(tunnel_.exchange(), [this] { return tunnel_.hasCPort(); },
-                defaults.containerPassword)
+      server_(tunnel_.exchange(), port, ProxyTiming::scaled(timing)),
+      transfer_(
+          tunnel_.exchange(), [this] { return tunnel_.hasCPort(); }, defaults.containerPassword)
 {
 }
 
