@@ -46,6 +46,11 @@ PrivateTestFolder::PrivateTestFolder()
     setOrDie("XDG_CONFIG_HOME", path_ + "/config");
     setOrDie("XDG_CACHE_HOME", path_ + "/cache");
     setOrDie("XDG_RUNTIME_DIR", path_ + "/runtime");
+    setOrDie("TZ", "UTC");
+    setOrDie("LANG", "C.UTF-8");
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (!platform || !*platform)
+        setOrDie("QT_QPA_PLATFORM", "offscreen");
 }
 
 PrivateTestFolder::~PrivateTestFolder()

@@ -7,13 +7,9 @@
 
 int main(int argc, char** argv)
 {
-    // Before Qt reads any of the folders it points at.
+    // Before Qt reads the environment it sets (folders, time zone, the offscreen platform).
     const PrivateTestFolder folder;
     ::testing::InitGoogleTest(&argc, argv);
-    // Test discovery runs this program too, without the test environment: never reach for
-    // a display that a build machine does not have.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }
