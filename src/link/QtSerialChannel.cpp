@@ -47,11 +47,10 @@ void QtSerialChannel::fail(const QString& message) const
                                       : message);
 }
 
-void QtSerialChannel::lost()
+void QtSerialChannel::lost() const
 {
     // The system's words for a device that went away ("No such file or directory",
     // "Inappropriate ioctl for device") name neither the port nor what happened.
-    port_.reset();
     throw LinkError(connectionLostMessage(systemName_));
 }
 

@@ -30,7 +30,7 @@ public:
 private:
     [[noreturn]] void fail(const QString& message) const;
     // The device failed under an open port: it went away (unplugged, restarted).
-    [[noreturn]] void lost();
+    [[noreturn]] void lost() const;
 
     QString systemName_;
     SerialSettings settings_;
