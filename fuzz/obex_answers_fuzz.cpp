@@ -27,7 +27,11 @@ void readAnswers(const QByteArray& bytes)
     if (body.content.size() > bytes.size()) __builtin_trap();
     if (!body.present && body.declaredSize != 0) __builtin_trap();
     if (isObexDeleteAcknowledgement(bytes) && !isObexPutAcknowledgement(bytes)) __builtin_trap();
-    if (FileSizeFromListing(bytes, kRemote) < 0) __builtin_trap();
+    const qint64 size = FileSizeFromListing(bytes, kRemote);
+    if (size < 0) __builtin_trap();
+    // Bytes after the element that gave a size never take it back.
+    if (size > 0 && FileSizeFromListing(bytes + QByteArray("\0\xff<", 3), kRemote) != size)
+        __builtin_trap();
 }
 
 void readFile(const QByteArray& script)

@@ -1,5 +1,6 @@
 #include "QtSerialChannel.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFileInfo>
 
@@ -34,10 +35,23 @@ QtSerialChannel::QtSerialChannel(const QString& systemName, const SerialSettings
 
 QtSerialChannel::~QtSerialChannel() = default;
 
+QString connectionLostMessage(const QString& systemName)
+{
+    return QCoreApplication::translate("SerialChannel", "Connection to the modem on %1 was lost.")
+        .arg(systemName);
+}
+
 void QtSerialChannel::fail(const QString& message) const
 {
     throw LinkError(message.isEmpty() ? QStringLiteral("Serial port error on %1").arg(systemName_)
                                       : message);
+}
+
+void QtSerialChannel::lost() const
+{
+    // The system's words for a device that went away ("No such file or directory",
+    // "Inappropriate ioctl for device") name neither the port nor what happened.
+    throw LinkError(connectionLostMessage(systemName_));
 }
 
 void QtSerialChannel::open()
@@ -52,11 +66,16 @@ void QtSerialChannel::open()
     port_->setFlowControl(settings_.flowControl == FlowControl::RtsCts
                               ? QSerialPort::HardwareControl
                               : QSerialPort::NoFlowControl);
-    if (port_->open(QIODevice::ReadWrite)) return;
+    if (port_->open(QIODevice::ReadWrite)) {
+        openedBefore_ = true;
+        return;
+    }
     const QSerialPort::SerialPortError error = port_->error();
     const QString message = port_->errorString();
     port_.reset();
     if (error == QSerialPort::PermissionError) fail(permissionDeniedMessage(systemName_));
+    // Opened again during a transfer (OBEX reopens a silent port) and gone meanwhile.
+    if (error == QSerialPort::DeviceNotFoundError && openedBefore_) lost();
     fail(message);
 }
 
@@ -81,8 +100,7 @@ QByteArray QtSerialChannel::read(qsizetype maxBytes)
         port_->clearError();
         if (port_->waitForReadyRead(static_cast<int>(remaining))) continue;
         const QSerialPort::SerialPortError error = port_->error();
-        if (error != QSerialPort::NoError && error != QSerialPort::TimeoutError)
-            fail(port_->errorString());
+        if (error != QSerialPort::NoError && error != QSerialPort::TimeoutError) lost();
     }
     return received;
 }
@@ -90,7 +108,8 @@ QByteArray QtSerialChannel::read(qsizetype maxBytes)
 void QtSerialChannel::write(QByteArrayView bytes)
 {
     if (!isOpen()) fail(QStringLiteral("The port %1 is not open").arg(systemName_));
-    if (port_->write(bytes.data(), bytes.size()) != bytes.size()) fail(port_->errorString());
+    port_->clearError();
+    if (port_->write(bytes.data(), bytes.size()) != bytes.size()) lost();
     const QDeadlineTimer deadline(kWriteTimeoutMs);
     while (port_->bytesToWrite() > 0) {
         const qint64 remaining = deadline.remainingTime();
@@ -98,9 +117,8 @@ void QtSerialChannel::write(QByteArrayView bytes)
         if (remaining <= 0 || !port_->waitForBytesWritten(static_cast<int>(remaining))) {
             if (port_->bytesToWrite() == 0) break;
             const QSerialPort::SerialPortError error = port_->error();
-            fail(error == QSerialPort::TimeoutError || error == QSerialPort::NoError
-                     ? QStringLiteral("Timed out writing to %1").arg(systemName_)
-                     : port_->errorString());
+            if (error != QSerialPort::TimeoutError && error != QSerialPort::NoError) lost();
+            fail(QStringLiteral("Timed out writing to %1").arg(systemName_));
         }
     }
 }

@@ -29,11 +29,14 @@ public:
 
 private:
     [[noreturn]] void fail(const QString& message) const;
+    // The device failed under an open port: it went away (unplugged, restarted).
+    [[noreturn]] void lost() const;
 
     QString systemName_;
     SerialSettings settings_;
     int readTimeoutMs_;
     std::unique_ptr<QSerialPort> port_;  // only while open
+    bool openedBefore_ = false;          // a device not found now was there before
 };
 
 class QtSerialChannelFactory : public SerialChannelFactory {
@@ -44,5 +47,8 @@ public:
 
 // The message for a port the user may not open: the cause and how to fix it.
 QString permissionDeniedMessage(const QString& systemName);
+
+// The message for a port whose device went away while the program was using it.
+QString connectionLostMessage(const QString& systemName);
 
 }  // namespace telmara

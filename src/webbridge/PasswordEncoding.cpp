@@ -1,5 +1,7 @@
 #include "PasswordEncoding.h"
 
+#include <QList>
+
 namespace telmara {
 
 bool passwordByteNeedsEscape(unsigned char byte)
@@ -17,6 +19,14 @@ bool passwordByteNeedsEscape(unsigned char byte)
             break;
     }
     return (byte >= 0x3A && byte <= 0x40) || (byte >= 0x5B && byte <= 0x60);
+}
+
+QString charactersOutsidePasswordEncoding(const QString& password)
+{
+    QList<char32_t> outside;
+    for (const char32_t c : password.toUcs4())
+        if (c > 0xFF && !outside.contains(c)) outside.append(c);
+    return QString::fromUcs4(outside.constData(), outside.size());
 }
 
 QByteArray encodePassword(const QString& password)

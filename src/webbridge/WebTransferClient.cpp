@@ -1,5 +1,6 @@
 #include "WebTransferClient.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSaveFile>
 #include <optional>
@@ -26,11 +27,22 @@ QStringList requestHead(const QString& method, const QString& path)
             QStringLiteral("Accept-Language: en-US,en;q=0.5")};
 }
 
+// The tunnel gives nothing when the modem did not answer (or its port went away): the user
+// is told so rather than that the page offered nothing.
+QByteArray send(const ProxyExchange& exchange, const QStringList& head, const QByteArray& body)
+{
+    QByteArray answer = exchange(head, body);
+    if (answer.isEmpty())
+        throw LinkError(QCoreApplication::translate(
+            "WebTransfer", "The modem did not answer through its web interface."));
+    return answer;
+}
+
 QByteArray get(const ProxyExchange& exchange, const QString& path)
 {
     QStringList head = requestHead(QStringLiteral("GET"), path);
     head << QStringLiteral("Content-type: text/html") << QString();
-    return exchange(head, {});
+    return send(exchange, head, {});
 }
 
 QByteArray post(const ProxyExchange& exchange, const QString& path, const QByteArray& body)
@@ -38,7 +50,21 @@ QByteArray post(const ProxyExchange& exchange, const QString& path, const QByteA
     QStringList head = requestHead(QStringLiteral("POST"), path);
     head << QStringLiteral("Content-type: application/octet-stream")
          << QStringLiteral("Content-length: %1").arg(body.size()) << QString();
-    return exchange(head, body);
+    return send(exchange, head, body);
+}
+
+// The modem compares the password it is sent byte for byte: one its single-byte form cannot
+// hold would arrive garbled and always be refused, so it is refused here, before sending.
+QByteArray sendablePassword(const QString& password)
+{
+    const QString outside = charactersOutsidePasswordEncoding(password);
+    if (!outside.isEmpty())
+        throw LinkError(QCoreApplication::translate(
+                            "WebTransfer",
+                            "The device password contains characters the modem's web interface "
+                            "cannot take: %1. Nothing was transferred.")
+                            .arg(outside));
+    return encodePassword(password);
 }
 
 QString withPassword(const QString& path, const char* parameter,
@@ -91,8 +117,8 @@ std::optional<QByteArray> exchangeWithPassword(
                                    "specify the correct device password"));
             }
             firstPrompt = false;
+            password = sendablePassword(session.EnteredPwd);
             session.host().SetLabelMessage(label, true);
-            password = encodePassword(session.EnteredPwd);
         }
         answer = send(password);
         incorrect = saysIncorrectPassword(answer);

@@ -14,13 +14,16 @@ namespace telmara {
 
 // Fetches the configuration container and writes its "settings.dat" to `fileName`. False
 // when the interface offers no download or the user cancelled the first password prompt.
-// Throws LinkError for a wrong password given up on, a missing or unreadable container.
+// Throws LinkError when the modem does not answer, for a password the interface cannot take
+// (refused before it is sent), a wrong password given up on, a missing or unreadable
+// container.
 bool tryDownloadWithWebIface(ModemSession& session, const QString& fileName,
                              const ProxyExchange& exchange, const QString& containerPassword);
 
 // Sends the settings in `fileName` packed as a container. True when the modem accepted them
 // (it then restarts); false when no upload was offered, the first prompt was cancelled or
-// the answer explains nothing. Throws LinkError with the modem's own explanation.
+// the answer explains nothing. Throws LinkError with the modem's own explanation, and as the
+// download does when the modem does not answer or for a password it cannot take.
 bool tryUploadWithWebIface(ModemSession& session, const QString& fileName,
                            const ProxyExchange& exchange, const QString& containerPassword);
 

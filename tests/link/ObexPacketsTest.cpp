@@ -149,6 +149,11 @@ const QByteArray kHead =
     "<?xml version=\"1.0\"?>\n"
     "<!DOCTYPE folder-listing SYSTEM \"obex-folder-listing.dtd\">\n";
 
+const QByteArray kWellFormed =
+    kHead +
+    "<folder-listing version=\"1.0\"><file name=\"settings.dat\" size=\"1234\"/>"
+    "</folder-listing>";
+
 INSTANTIATE_TEST_SUITE_P(
     Listings, ListingSizes,
     testing::Values(
@@ -170,7 +175,19 @@ INSTANTIATE_TEST_SUITE_P(
         ListingCase{"SizeNegative", "<r><file name=\"settings.dat\" size=\"-4\"/></r>", 0},
         ListingCase{"SizeOverflows",
                     "<r><file name=\"settings.dat\" size=\"99999999999999999999\"/></r>", 0},
-        ListingCase{"Truncated", "<r><file name=\"settings.dat\" size=\"5\"/>", 0},
+        // Whatever follows the matching element does not take its size back.
+        ListingCase{"TrailingNul", kWellFormed + QByteArray(1, '\0'), 1234},
+        ListingCase{"TrailingNuls", kWellFormed + QByteArray(4, '\0'), 1234},
+        ListingCase{"TrailingGarbage", kWellFormed + "\x90\x00\x03\xff<", 1234},
+        ListingCase{"TrailingSecondRoot", kWellFormed + "<folder-listing/>", 1234},
+        ListingCase{"CutAfterMatch", "<r><file name=\"settings.dat\" size=\"5\"/><file na", 5},
+        ListingCase{"Truncated", "<r><file name=\"settings.dat\" size=\"5\"/>", 5},
+        // A listing broken before the element describes nothing.
+        ListingCase{"CutInsideMatch", "<r><file name=\"settings.dat\" size=\"5\"", 0},
+        ListingCase{"NulBeforeMatch",
+                    QByteArray("<r>\0<file name=\"settings.dat\" size=\"5\"/></r>", 44), 0},
+        ListingCase{"BrokenBeforeMatch", "<r><a></b><file name=\"settings.dat\" size=\"5\"/></r>",
+                    0},
         ListingCase{"Garbage", "\x90\x01<file", 0}, ListingCase{"Empty", "", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 

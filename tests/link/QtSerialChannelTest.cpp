@@ -111,8 +111,35 @@ TEST(QtSerialChannel, OpenFailureCarriesTheSystemMessage)
             ADD_FAILURE() << "opened";
         } catch (const LinkError& error) {
             EXPECT_FALSE(error.message().isEmpty());
+            // A port never opened was not lost.
+            EXPECT_NE(error.message(), connectionLostMessage(channel.systemName()));
         }
         EXPECT_FALSE(channel.isOpen());
+    });
+}
+
+TEST(QtSerialChannel, DeviceGoingAwayUnderAnOpenPortIsALostConnection)
+{
+    auto pty = std::make_unique<PseudoTerminal>();
+    ASSERT_FALSE(pty->slaveName().isEmpty());
+    const QString name = pty->slaveName();
+    inWorkerThread([&] {
+        SerialSettings settings;
+        settings.readTimeoutMs = 2000;
+        QtSerialChannel channel(name, settings);
+        channel.open();
+        pty.reset();  // the modem's end is gone: unplugged
+        for (const bool reading : {true, false}) {
+            try {
+                if (reading)
+                    channel.read(10);
+                else
+                    channel.write("AT\r");
+                ADD_FAILURE() << (reading ? "read" : "wrote") << " on a vanished device";
+            } catch (const LinkError& error) {
+                EXPECT_EQ(error.message(), connectionLostMessage(name));
+            }
+        }
     });
 }
 

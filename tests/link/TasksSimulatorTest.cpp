@@ -5,9 +5,11 @@
 
 #include <QFile>
 
+#include "../support/PrivateTempFolder.h"
 #include "../support/SimulatedModem.h"
 #include "RecordingLinkHost.h"
 #include "link/LinkClock.h"
+#include "link/QtSerialChannel.h"
 #include "link/tasks/ModemTools.h"
 #include "model/Configuration.h"
 #include "model/SettingsRecords.h"
@@ -27,11 +29,16 @@ struct Outcome {
     TModemModel model = TModemModel::TNone;
     QString fwVersion;
     NetworkSearchResult networks;
+    QString atPort;  // the AT port the task held at its end
 };
 
 class TasksWithSimulator : public testing::Test {
 protected:
-    void SetUp() override { tempFilesBefore = programTempFiles(); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(privateTemp.isActive());
+        tempFilesBefore = programTempFiles();
+    }
     void TearDown() override
     {
         modem.stop();
@@ -52,6 +59,7 @@ protected:
         outcome.result = session.jobResult;
         outcome.model = session.model();
         outcome.fwVersion = session.fwVersion();
+        if (session.atPort()) outcome.atPort = session.atPort()->systemName();
         return outcome;
     }
 
@@ -84,6 +92,7 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
+    PrivateTempFolder privateTemp;
     SimulatedModem modem;
     RecordingLinkHost host;
     QStringList tempFilesBefore;
@@ -165,12 +174,11 @@ TEST_F(TasksWithSimulator, FaultsEndInTheirMessageAndLeaveTheModemUsable)
 {
     struct Case {
         const char* fault;
-        QString error;  // empty: any error
+        QString error;
     };
     const QList<Case> cases = {
         {"lost-delete", kStoreFailed},
         {"no-return", QStringLiteral("Connection error: Error: modem not found after reboot")},
-        {"unplug-mid", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -181,28 +189,57 @@ TEST_F(TasksWithSimulator, FaultsEndInTheirMessageAndLeaveTheModemUsable)
                                  QStringLiteral("--fault"), QString::fromLatin1(c.fault)}));
         run(writeRequest(TModemModel::TNone, {}));
         ASSERT_EQ(host.errors.size(), 1);
-        if (!c.error.isEmpty()) {
-            EXPECT_EQ(host.errors[0].toStdString(), c.error.toStdString());
-        }
+        EXPECT_EQ(host.errors[0].toStdString(), c.error.toStdString());
         if (QLatin1String(c.fault) != QLatin1String("no-return")) {
-            // Back in command mode (an unplugged modem once its ports are back): the next
-            // task finds and identifies it.
-            JobResult again = JobResult::NotSet;
-            for (int attempt = 0; attempt < 20 && again != JobResult::Ok; ++attempt) {
-                if (attempt) QThread::msleep(100);
-                again = run({}).result;
-            }
-            EXPECT_EQ(again, JobResult::Ok);
+            // Back in command mode: the next task finds and identifies it.
+            EXPECT_EQ(run({}).result, JobResult::Ok);
         }
+        modem.stop();
+    }
+}
+
+// The modem's ports vanish in the middle of the file transfer (GET while reading, and while
+// learning the password before a write; PUT of a write whose modem has no settings file):
+// the task names the port and says what happened instead of the system's words for a
+// missing device, and the modem is found again once it is back.
+TEST_F(TasksWithSimulator, ModemUnpluggedMidTransferEndsWithTheLostConnection)
+{
+    Configuration old;
+    old.systemSettings()->DevicePwd.clear();
+    const QByteArray stored = saveSettingsDocument(old, false, false).bytes;
+    struct Case {
+        const char* name;
+        bool storedFile;
+        bool write;
+    };
+    for (const Case& c : {Case{"read", true, false}, Case{"write, password check", true, true},
+                          Case{"write, sending", false, true}}) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(modem.storedSettingsPath());
+        if (c.storedFile) {
+            ASSERT_TRUE(modem.store(stored));
+        }
+        ASSERT_TRUE(modem.start({QStringLiteral("--firmware"), QStringLiteral("1.1.23"),
+                                 QStringLiteral("--fault"), QStringLiteral("unplug-mid")}));
+        const Outcome outcome = run(c.write ? writeRequest(TModemModel::TNone, {}) : readRequest());
+        ASSERT_FALSE(outcome.atPort.isEmpty());
+        ASSERT_EQ(host.errors.size(), 1);
+        EXPECT_EQ(host.errors[0].toStdString(),
+                  (QStringLiteral("Error:") + connectionLostMessage(outcome.atPort)).toStdString());
+        EXPECT_NE(outcome.result, JobResult::Ok);
+
+        // Once its ports are back, the next task finds and identifies the modem.
+        ASSERT_TRUE(modem.waitForPorts());
+        EXPECT_EQ(run({}).result, JobResult::Ok);
         modem.stop();
     }
 }
 
 TEST_F(TasksWithSimulator, NetworkSearchWithThePin)
 {
-    ASSERT_TRUE(modem.start({QStringLiteral("--pin"), QStringLiteral("1234"),
-                             QStringLiteral("--networks"),
-                             QStringLiteral("Alpha=25001,Beta=25002,Beta=25002")}));
+    ASSERT_TRUE(
+        modem.start({QStringLiteral("--pin"), QStringLiteral("1234"), QStringLiteral("--networks"),
+                     QStringLiteral("Alpha=25001,Beta=25002,Beta=25002")}));
     TaskRequest request;
     request.task = TTsk::tskGetOperators;
     request.pin = "1234";

@@ -32,13 +32,19 @@ public:
     bool start(const QStringList& options = {})
     {
         QStringList arguments{QStringLiteral("--ports-file"), portsFile(),
-                              QStringLiteral("--store"), storeFolder(),
+                              QStringLiteral("--store"),      storeFolder(),
                               QStringLiteral("--time-scale"), QString::number(kTimeScale)};
         arguments << options;
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process_.start(QStringLiteral(TELMARA_MODEM_SIM_PATH), arguments);
         if (!process_.waitForStarted(10000)) return false;
-        const QDeadlineTimer deadline(10000);
+        return waitForPorts();
+    }
+
+    // True once the modem's three ports are published (again, after a restart or unplug).
+    bool waitForPorts(int timeoutMs = 10000) const
+    {
+        const QDeadlineTimer deadline(timeoutMs);
         while (readPortsFile(portsFile()).size() != 3) {
             if (deadline.hasExpired()) return false;
             QThread::msleep(10);
@@ -58,7 +64,10 @@ public:
 
     QString portsFile() const { return dir_.filePath(QStringLiteral("ports.txt")); }
     QString storeFolder() const { return dir_.filePath(QStringLiteral("store")); }
-    QString storedSettingsPath() const { return dir_.filePath(QStringLiteral("store/settings.dat")); }
+    QString storedSettingsPath() const
+    {
+        return dir_.filePath(QStringLiteral("store/settings.dat"));
+    }
     QString scratch(const QString& name) const { return dir_.filePath(name); }
 
     QByteArray storedSettings() const

@@ -6,10 +6,12 @@
 
 #include "../link/RecordingLinkHost.h"
 #include "link/LinkError.h"
+#include "link/testing/ScriptedSerialChannel.h"
 #include "link/testing/VirtualClock.h"
 #include "settings/Container.h"
 #include "webbridge/PasswordEncoding.h"
 #include "webbridge/WebTransferClient.h"
+#include "webbridge/WebTunnel.h"
 
 namespace telmara {
 namespace {
@@ -24,6 +26,7 @@ const QString kReadAgain = QStringLiteral(
 const QString kPasswordError = QStringLiteral(
     "To read/write the configuration, you must specify the correct device "
     "password");
+const QString kNoAnswer = QStringLiteral("The modem did not answer through its web interface.");
 const QString kNoSettings =
     QStringLiteral("The modem does not have the current settings. (Or a read error)");
 
@@ -141,6 +144,62 @@ TEST(PasswordEncodingTest, EscapesWhatWouldBreakTheQuery)
         EXPECT_EQ(encodePassword(c.password), c.encoded) << c.encoded.constData();
 }
 
+// The web interface takes the password in its single-byte form, which holds Latin-1 only: any
+// other character would arrive as "?" and the modem would always refuse it. Such a password
+// is refused before anything carries it to the modem, for both directions; Latin-1 beyond
+// ASCII still goes (escaped).
+TEST_F(WebTransferClientTest, PasswordTheInterfaceCannotTakeIsRefusedBeforeSending)
+{
+    writeFile(kSettings);
+    struct Case {
+        QString password;
+        QString outside;  // named in the message
+    };
+    const QList<Case> cases{
+        {QStringLiteral("pr\u0436\u0436t"), QStringLiteral("\u0436")},
+        {QStringLiteral("100\u20ac"), QStringLiteral("\u20ac")},
+        {QStringLiteral("a\U0001F600b\u00e9"), QStringLiteral("\U0001F600")},
+    };
+    for (const Case& c : cases) {
+        for (const bool isUpload : {false, true}) {
+            SCOPED_TRACE(c.password.toStdString() + (isUpload ? " upload" : " download"));
+            requests.clear();
+            answers = {kPasswordPage};
+            host.answers = {c.password};
+            QString error = QStringLiteral("<no error>");
+            try {
+                isUpload ? upload() : download();
+            } catch (const LinkError& e) {
+                error = e.message();
+            }
+            EXPECT_EQ(error, QStringLiteral("The device password contains characters the modem's "
+                                            "web interface cannot take: %1. Nothing was "
+                                            "transferred.")
+                                 .arg(c.outside));
+            // Only the page that asked for the password was fetched.
+            ASSERT_EQ(requests.size(), 1);
+            EXPECT_FALSE(requestLine(0).contains(QStringLiteral("password")));
+        }
+    }
+    EXPECT_EQ(fileContent(), kSettings);
+
+    // A password of Latin-1 characters goes, escaped where needed.
+    requests.clear();
+    answers = {kPasswordPage, fileAnswer(buildContainer(kSettings, kContainerPassword))};
+    host.answers = {QStringLiteral("caf\u00e9")};
+    ASSERT_TRUE(download());
+    EXPECT_EQ(requestLine(1),
+              QStringLiteral("GET /general?action=download_config&password=caf%E9 HTTP/1.1"));
+}
+
+TEST(PasswordEncodingTest, NamesEachCharacterOutsideLatin1Once)
+{
+    EXPECT_EQ(charactersOutsidePasswordEncoding(QStringLiteral("ab\u00ff~ \t")), QString());
+    EXPECT_EQ(
+        charactersOutsidePasswordEncoding(QStringLiteral("\u0436x\u20ac\u0436\U0001F600\u20ac")),
+        QStringLiteral("\u0436\u20ac\U0001F600"));
+}
+
 TEST_F(WebTransferClientTest, WrongPasswordsPromptAgainUntilTheRightOne)
 {
     answers = {kPasswordPage, kIncorrectPage, kIncorrectPage, kIncorrectPage,
@@ -198,15 +257,72 @@ TEST_F(WebTransferClientTest, DownloadWithoutAUsableContainerFailsAndKeepsTheFil
 
 TEST_F(WebTransferClientTest, PagesOfferingNothingEndWithoutAnError)
 {
-    for (const QByteArray& page : {QByteArray(), QByteArray("HTTP/1.1 404 Not found\r\n\r\n")}) {
-        requests.clear();
-        answers = {page};
-        EXPECT_FALSE(download());
-        answers = {page};
-        EXPECT_FALSE(upload());
-        EXPECT_EQ(requests.size(), 2);
-    }
+    answers = {"HTTP/1.1 404 Not found\r\n\r\n"};
+    EXPECT_FALSE(download());
+    answers = {"HTTP/1.1 200 OK\r\n\r\n<html>Status</html>"};
+    EXPECT_FALSE(upload());
+    EXPECT_EQ(requests.size(), 2);
     EXPECT_TRUE(host.prompts.isEmpty());
+}
+
+// Every request the modem leaves unanswered (the tunnel gives nothing) ends the transfer with
+// that message: at the first page, after the password, and after the upload itself.
+TEST_F(WebTransferClientTest, ModemThatDoesNotAnswerIsReportedAsSuch)
+{
+    writeFile(kSettings);
+    struct Case {
+        const char* name;
+        bool upload;
+        QList<QByteArray> answers;  // the rest go unanswered
+        qsizetype requests;
+    };
+    const QList<Case> cases{
+        {"download page", false, {}, 1},
+        {"download with password", false, {kPasswordPage}, 2},
+        {"upload page", true, {}, 1},
+        {"upload itself", true, {kUploadPage}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        requests.clear();
+        answers = c.answers;
+        host.answers = {QStringLiteral("pw")};
+        QString error = QStringLiteral("<no error>");
+        try {
+            c.upload ? upload() : download();
+        } catch (const LinkError& e) {
+            error = e.message();
+        }
+        EXPECT_EQ(error, kNoAnswer);
+        EXPECT_EQ(requests.size(), c.requests);
+    }
+    EXPECT_EQ(fileContent(), kSettings);
+}
+
+// The tunnel on a port where the modem stays silent: the read task says the modem did not
+// answer rather than ending as if the page had offered nothing.
+TEST(WebTransferOverSilentPort, ReadTaskSaysTheModemDidNotAnswer)
+{
+    VirtualClock clock;
+    WebTunnel tunnel(clock, LinkTiming{});
+    auto channel = std::make_unique<ScriptedSerialChannel>(clock);
+    ScriptedSerialChannel& port = *channel;
+    tunnel.setCPort(std::move(channel));
+    WebInterfaceTransfer transfer(
+        tunnel.exchange(), [&] { return tunnel.hasCPort(); }, kContainerPassword);
+
+    RecordingLinkHost host;
+    ModemSession session(host, clock);
+    TaskTools tools;
+    tools.findPorts = [] { return true; };
+    tools.web = &transfer;
+    session.setIdentification(TModemModel::TModem_KA50_ZEL, QStringLiteral("1.1.28"), {});
+    QTemporaryDir dir;
+    runReadSettingsTask(session, dir.filePath(QStringLiteral("settings.dat")), tools);
+
+    EXPECT_TRUE(port.written().startsWith("at^zel_http\r\nGET /general?action=download_config"));
+    EXPECT_EQ(host.errors, QList<QString>{QStringLiteral("Error:") + kNoAnswer});
+    EXPECT_NE(session.jobResult, JobResult::Ok);
 }
 
 TEST_F(WebTransferClientTest, UploadPostsTheContainerWithThePassword)

@@ -46,21 +46,28 @@ ObexBody obexBodyOfContinue(QByteArrayView payload)
 qint64 FileSizeFromListing(const QByteArray& listing, const QString& remoteName)
 {
     if (listing.isEmpty()) return 0;
-    // The whole document is read even after a match: a listing that is not well-formed
-    // as a whole describes nothing reliably.
-    QXmlStreamReader reader(listing);
-    qint64 size = -1;
-    while (!reader.atEnd()) {
-        if (reader.readNext() != QXmlStreamReader::StartElement || size >= 0) continue;
-        if (reader.name() != u"file") continue;
+    // The reader stops at the first matching element: what follows it (a trailing NUL, bytes
+    // of a cut or garbled packet) does not take back a size the module has already given;
+    // only a listing broken before that element gives nothing. The bytes are handed over one
+    // at a time because the reader rejects a whole buffer that holds a single byte which is
+    // not UTF-8, before reading any element of it.
+    QXmlStreamReader reader;
+    qsizetype fed = 0;
+    for (;;) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (reader.error() == QXmlStreamReader::PrematureEndOfDocumentError &&
+            fed < listing.size()) {
+            reader.addData(listing.mid(fed++, 1));
+            continue;
+        }
+        if (reader.hasError() || reader.atEnd()) return 0;
+        if (token != QXmlStreamReader::StartElement || reader.name() != u"file") continue;
         const QXmlStreamAttributes attributes = reader.attributes();
         if (attributes.value(QLatin1StringView("name")) != remoteName) continue;
         bool ok = false;
         const qint64 value = attributes.value(QLatin1StringView("size")).toLongLong(&ok);
-        size = ok && value > 0 ? value : 0;
+        return ok && value > 0 ? value : 0;
     }
-    if (reader.hasError()) return 0;
-    return std::max<qint64>(size, 0);
 }
 
 bool isObexPutAcknowledgement(QByteArrayView answer)

@@ -22,8 +22,10 @@ struct ObexBody {
 // (C3 and four bytes) is skipped, then a Body header (48, 2-byte length B) gives B-3 bytes.
 ObexBody obexBodyOfContinue(QByteArrayView payload);
 
-// The size of the file named exactly `remoteName` in a folder listing; 0 when the listing
-// is empty or malformed, names no such file, or gives no usable size.
+// The size of the file named exactly `remoteName` in a folder listing: its first "file"
+// element of that name, read up to that element only, so bytes after it never matter. 0 when
+// the listing is empty, breaks before such an element, names no such file, or gives no usable
+// size.
 qint64 FileSizeFromListing(const QByteArray& listing, const QString& remoteName);
 
 // A data packet is taken when the answer is exactly A0 00 03 or 90 00 03.
