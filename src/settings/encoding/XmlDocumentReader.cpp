@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "TextCache.h"
+#include "XmlTextEscape.h"
 #include "model/ModelError.h"
 
 namespace telmara {
@@ -97,7 +98,13 @@ std::optional<Number> parseNumber(const Found& found)
     if constexpr (std::is_integral_v<Number>) {
         return parseInteger<Number>(found.attribute.value());
     } else {
-        const std::string_view text = trimmedValue(found.attribute.value());
+        std::string_view text = trimmedValue(found.attribute.value());
+        // XML Schema allows a plus sign ("+INF", "+1.5"); from_chars does not.
+        if (text.size() > 1 && text[0] == '+' && text[1] != '-' && text[1] != '+') {
+            text.remove_prefix(1);
+        }
+        // from_chars also takes "NaN", "INF", "-INF" and the C library's "nan", "-nan",
+        // "inf", "infinity" (any case) that files written before held.
         Number value{};
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
         if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
@@ -342,7 +349,10 @@ QString XmlDocumentReader::readText(std::string_view name, const QString& def)
     const Found found = impl_->find(name);
     if (!found.present) return def;
     const char* value = found.attribute.value();
-    return *value == '\0' ? QString::fromUtf8(value) : impl_->texts.text(value);
+    if (*value == '\0') return QString::fromUtf8(value);
+    // Texts with escapes are rare; they bypass the cache, which keys on the stored bytes.
+    if (mayHoldXmlTextEscape(value)) return unescapeXmlText(value);
+    return impl_->texts.text(value);
 }
 
 std::string_view XmlDocumentReader::firstPresentName(
