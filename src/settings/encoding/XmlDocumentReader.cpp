@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ReadBudget.h"
 #include "TextCache.h"
 #include "XmlTextEscape.h"
 #include "model/ModelError.h"
@@ -251,6 +252,7 @@ struct XmlDocumentReader::Impl {
     TextCache texts;          // refers to the text in `document`
     std::vector<Frame> open;  // the document element first, the current element last
     int phantomDepth = 0;
+    ReadBudget budget;
 
     Frame* current() { return phantomDepth > 0 ? nullptr : &open.back(); }
 
@@ -263,6 +265,7 @@ struct XmlDocumentReader::Impl {
     template <typename Number>
     Number read(std::string_view name, Number def)
     {
+        budget.fieldRead();
         return parseNumber<Number>(find(name)).value_or(def);
     }
 };
@@ -289,6 +292,7 @@ std::uint16_t XmlDocumentReader::headerVersion() const
 
 void XmlDocumentReader::openElement()
 {
+    impl_->budget.elementOpened();
     Frame* frame = impl_->current();
     const pugi::xml_node next = frame == nullptr ? pugi::xml_node() : frame->nextChild();
     if (!next) {
@@ -346,6 +350,7 @@ double XmlDocumentReader::readFloat64(std::string_view name, double def)
 
 QString XmlDocumentReader::readText(std::string_view name, const QString& def)
 {
+    impl_->budget.fieldRead();
     const Found found = impl_->find(name);
     if (!found.present) return def;
     const char* value = found.attribute.value();
@@ -389,6 +394,7 @@ int XmlDocumentReader::readCount(std::string_view /*binaryName*/,
         if (std::none_of(xmlChildNames.begin(), xmlChildNames.end(), named)) break;
         ++count;
     }
+    impl_->budget.elementsAnnounced(count);
     return count;
 }
 
