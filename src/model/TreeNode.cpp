@@ -92,18 +92,26 @@ std::unique_ptr<TreeNode> TreeNode::takeChild(int index)
     return node;
 }
 
-void TreeNode::removeAllChildren()
+void TreeNode::removeAllChildren() noexcept
 {
-    // Freed from a work list rather than by recursion: groups nest to any depth, and a deep
-    // chain read from a document must not exhaust the stack. No node reads a borrowed record
-    // while it is freed, so the order of freeing does not matter.
-    std::vector<std::unique_ptr<TreeNode>> pending = std::move(children_);
-    children_.clear();
-    while (!pending.empty()) {
-        std::unique_ptr<TreeNode> node = std::move(pending.back());
-        pending.pop_back();
-        for (auto& c : node->children_) pending.push_back(std::move(c));
-        node->children_.clear();
+    // Freed without recursion, since groups nest to any depth and a deep chain read from a
+    // document must not exhaust the stack, and without allocating: this runs in destructors,
+    // also while a std::bad_alloc unwinds a half-built tree, so it must not need memory
+    // itself. The walk descends through the last children to a leaf, frees it, and climbs
+    // back through the parent links once a node has no children left.
+    TreeNode* current = this;
+    for (;;) {
+        if (current->children_.empty()) {
+            if (current == this) return;
+            current = current->parent_;  // its last child, now childless, goes next
+            continue;
+        }
+        TreeNode* last = current->children_.back().get();
+        if (last == nullptr || last->children_.empty()) {
+            current->children_.pop_back();
+        } else {
+            current = last;
+        }
     }
 }
 

@@ -61,7 +61,7 @@ public:
     TreeNode* appendChild(std::unique_ptr<TreeNode> node);
     TreeNode* insertChild(int index, std::unique_ptr<TreeNode> node);
     std::unique_ptr<TreeNode> takeChild(int index);
-    void removeAllChildren();
+    void removeAllChildren() noexcept;
     // Reorders the children; `order` must name every current child exactly once, else
     // std::invalid_argument is thrown and the order stays as it was.
     void setChildOrder(const std::vector<TreeNode*>& order);

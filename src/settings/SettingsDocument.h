@@ -31,6 +31,9 @@ std::uint16_t SaveSettingsFile(Configuration& config, const QString& path, bool 
 // mode returns the device password and changes nothing else.
 QString loadSettingsDocument(Configuration& config, const QByteArray& bytes, bool human,
                              const LoadOptions& options = {});
+// The same from a reader whose document passed the header check and is read from its start.
+QString readSettingsDocument(Configuration& config, DocumentReader& in,
+                             const LoadOptions& options = {});
 QString LoadSettingsFile(Configuration& config, const QString& path, bool human,
                          const LoadOptions& options = {});
 

@@ -150,8 +150,13 @@ QString loadSettingsDocument(Configuration& config, const QByteArray& bytes, boo
                              const LoadOptions& options)
 {
     const std::unique_ptr<DocumentReader> in = openDocument(bytes, human);
-    readHeader(*in);
-    ReadContext ctx{config, *in, options, 0, nullptr, nullptr, {}};
+    return readSettingsDocument(config, *in, options);
+}
+
+QString readSettingsDocument(Configuration& config, DocumentReader& in, const LoadOptions& options)
+{
+    readHeader(in);
+    ReadContext ctx{config, in, options, 0, nullptr, nullptr, {}};
     if (options.mode == LoadMode::ReadDevicePassword) return readDevicePassword(ctx);
 
     BlocksRead seen;

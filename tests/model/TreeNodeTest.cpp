@@ -138,3 +138,46 @@ TEST(TreeNode, FreesAVeryDeepChain)
     root.reset();
     SUCCEED();
 }
+
+namespace {
+
+struct CountedRecord : Record {
+    explicit CountedRecord(int& freed) : freed_(freed) {}
+    ~CountedRecord() override { ++freed_; }
+    int& freed_;
+};
+
+}  // namespace
+
+// Freeing walks the parent links instead of a work list, so it needs no memory of its own
+// (it runs while a std::bad_alloc unwinds a half-built tree); every node of any shape is
+// freed exactly once.
+TEST(TreeNode, FreesEveryNodeOfAMixedTreeOnce)
+{
+    int freed = 0;
+    int made = 0;
+    auto root = std::make_unique<TreeNode>(TNodeType::ntNone, QString(), -1);
+    auto addCounted = [&](TreeNode* parent) {
+        TreeNode* node =
+            parent->appendChild(std::make_unique<TreeNode>(TNodeType::ntValuesGroup, "g", 4));
+        node->setOwnedData(std::make_unique<CountedRecord>(freed));
+        ++made;
+        return node;
+    };
+    for (int branch = 0; branch < 5; ++branch) {
+        TreeNode* tip = addCounted(root.get());
+        for (int depth = 0; depth < 200; ++depth) {
+            for (int leaf = 0; leaf < branch; ++leaf) addCounted(tip);
+            tip = addCounted(tip);
+        }
+    }
+    TreeNode* kept = root->firstChild();
+    std::unique_ptr<TreeNode> taken = kept->takeChild(kept->childCount() - 1);
+    const int freedBefore = freed;
+    root->removeAllChildren();
+    EXPECT_EQ(root->childCount(), 0);
+    EXPECT_EQ(freedBefore, 0);
+    EXPECT_LT(freed, made);
+    taken.reset();
+    EXPECT_EQ(freed, made);
+}

@@ -66,6 +66,7 @@ bool BinaryDocumentReader::readBigEndian(Unsigned& value)
 
 void BinaryDocumentReader::openElement()
 {
+    budget_.elementOpened();
     qsizetype length = 0;
     if (longForm_) {
         std::uint32_t stored = 0;
@@ -92,6 +93,7 @@ bool BinaryDocumentReader::hasMoreBlocks() const
 
 std::uint8_t BinaryDocumentReader::readUInt8(std::string_view /*name*/, std::uint8_t def)
 {
+    budget_.fieldRead();
     std::uint8_t value = def;
     readBigEndian(value);
     return value;
@@ -99,6 +101,7 @@ std::uint8_t BinaryDocumentReader::readUInt8(std::string_view /*name*/, std::uin
 
 std::uint16_t BinaryDocumentReader::readUInt16(std::string_view /*name*/, std::uint16_t def)
 {
+    budget_.fieldRead();
     std::uint16_t value = def;
     readBigEndian(value);
     return value;
@@ -106,30 +109,35 @@ std::uint16_t BinaryDocumentReader::readUInt16(std::string_view /*name*/, std::u
 
 std::int32_t BinaryDocumentReader::readInt32(std::string_view /*name*/, std::int32_t def)
 {
+    budget_.fieldRead();
     std::uint32_t value = 0;
     return readBigEndian(value) ? static_cast<std::int32_t>(value) : def;
 }
 
 std::int64_t BinaryDocumentReader::readInt64(std::string_view /*name*/, std::int64_t def)
 {
+    budget_.fieldRead();
     std::uint64_t value = 0;
     return readBigEndian(value) ? static_cast<std::int64_t>(value) : def;
 }
 
 float BinaryDocumentReader::readFloat32(std::string_view /*name*/, float def)
 {
+    budget_.fieldRead();
     std::uint32_t value = 0;
     return readBigEndian(value) ? std::bit_cast<float>(value) : def;
 }
 
 double BinaryDocumentReader::readFloat64(std::string_view /*name*/, double def)
 {
+    budget_.fieldRead();
     std::uint64_t value = 0;
     return readBigEndian(value) ? std::bit_cast<double>(value) : def;
 }
 
 QString BinaryDocumentReader::readText(std::string_view /*name*/, const QString& def)
 {
+    budget_.fieldRead();
     std::uint16_t size = 0;
     if (!readBigEndian(size)) return def;
     if (size == 0) return QString();
@@ -162,7 +170,10 @@ int BinaryDocumentReader::readCount(std::string_view binaryName,
     // Each counted element takes at least its length field, so a damaged count never
     // makes the caller read more (empty) elements than the block can hold.
     const qsizetype lengthFieldSize = longForm_ ? 4 : 2;
-    return static_cast<int>(std::min<qsizetype>(stored, (limit() - pos_) / lengthFieldSize));
+    const int count =
+        static_cast<int>(std::min<qsizetype>(stored, (limit() - pos_) / lengthFieldSize));
+    budget_.elementsAnnounced(count);
+    return count;
 }
 
 int BinaryDocumentReader::readIndexedCount(std::string_view binaryName,

@@ -10,13 +10,15 @@
 // (or the file) still holds is clamped to that remainder, so no read ever leaves the file
 // or its parent block; reading past the end gives defaults; a count is capped at the number
 // of items the rest of the block can hold, so a damaged count cannot make the caller build
-// thousands of default records; nothing recurses on the input and no allocation is sized
+// thousands of default records, and the whole document may open, announce and read no
+// more than its read budget allows; nothing recurses on the input and no allocation is sized
 // by a stored number beyond the bytes actually present.
 
 #include <QByteArray>
 #include <vector>
 
 #include "settings/DocumentReader.h"
+#include "settings/encoding/ReadBudget.h"
 #include "settings/encoding/TextCache.h"
 
 namespace telmara {
@@ -82,6 +84,7 @@ private:
     // "subtract what was consumed from every open block" implicit: remaining = end - pos.
     std::vector<qsizetype> blockEnds_;
     TextCache texts_;  // refers to the text in `bytes_`
+    ReadBudget budget_;
 };
 
 }  // namespace telmara

@@ -14,7 +14,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ReadBudget.h"
 #include "TextCache.h"
+#include "XmlTextEscape.h"
 #include "model/ModelError.h"
 
 namespace telmara {
@@ -97,7 +99,13 @@ std::optional<Number> parseNumber(const Found& found)
     if constexpr (std::is_integral_v<Number>) {
         return parseInteger<Number>(found.attribute.value());
     } else {
-        const std::string_view text = trimmedValue(found.attribute.value());
+        std::string_view text = trimmedValue(found.attribute.value());
+        // XML Schema allows a plus sign ("+INF", "+1.5"); from_chars does not.
+        if (text.size() > 1 && text[0] == '+' && text[1] != '-' && text[1] != '+') {
+            text.remove_prefix(1);
+        }
+        // from_chars also takes "NaN", "INF", "-INF" and the C library's "nan", "-nan",
+        // "inf", "infinity" (any case) that files written before held.
         Number value{};
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
         if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
@@ -244,6 +252,7 @@ struct XmlDocumentReader::Impl {
     TextCache texts;          // refers to the text in `document`
     std::vector<Frame> open;  // the document element first, the current element last
     int phantomDepth = 0;
+    ReadBudget budget;
 
     Frame* current() { return phantomDepth > 0 ? nullptr : &open.back(); }
 
@@ -256,6 +265,7 @@ struct XmlDocumentReader::Impl {
     template <typename Number>
     Number read(std::string_view name, Number def)
     {
+        budget.fieldRead();
         return parseNumber<Number>(find(name)).value_or(def);
     }
 };
@@ -282,6 +292,7 @@ std::uint16_t XmlDocumentReader::headerVersion() const
 
 void XmlDocumentReader::openElement()
 {
+    impl_->budget.elementOpened();
     Frame* frame = impl_->current();
     const pugi::xml_node next = frame == nullptr ? pugi::xml_node() : frame->nextChild();
     if (!next) {
@@ -339,10 +350,14 @@ double XmlDocumentReader::readFloat64(std::string_view name, double def)
 
 QString XmlDocumentReader::readText(std::string_view name, const QString& def)
 {
+    impl_->budget.fieldRead();
     const Found found = impl_->find(name);
     if (!found.present) return def;
     const char* value = found.attribute.value();
-    return *value == '\0' ? QString::fromUtf8(value) : impl_->texts.text(value);
+    if (*value == '\0') return QString::fromUtf8(value);
+    // Texts with escapes are rare; they bypass the cache, which keys on the stored bytes.
+    if (mayHoldXmlTextEscape(value)) return unescapeXmlText(value);
+    return impl_->texts.text(value);
 }
 
 std::string_view XmlDocumentReader::firstPresentName(
@@ -379,6 +394,7 @@ int XmlDocumentReader::readCount(std::string_view /*binaryName*/,
         if (std::none_of(xmlChildNames.begin(), xmlChildNames.end(), named)) break;
         ++count;
     }
+    impl_->budget.elementsAnnounced(count);
     return count;
 }
 

@@ -5,6 +5,9 @@
 #include <pugixml.hpp>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
+
+#include "XmlTextEscape.h"
 
 namespace telmara {
 
@@ -28,6 +31,12 @@ struct XmlDocumentWriter::Impl {
     template <typename Number>
     void number(std::string_view n, Number value)
     {
+        if constexpr (std::is_floating_point_v<Number>) {
+            if (const char* spelled = nonFiniteXmlText(value)) {
+                attribute(n, spelled);
+                return;
+            }
+        }
         // Large enough for the shortest round-trip form of any double.
         char text[32];
         const auto result = std::to_chars(text, text + sizeof text - 1, value);
@@ -115,7 +124,7 @@ void XmlDocumentWriter::writeFloat64(std::string_view name, double value)
 
 void XmlDocumentWriter::writeText(std::string_view name, const QString& value)
 {
-    const QByteArray text = value.toUtf8();
+    const QByteArray text = escapeXmlText(value);
     impl_->current.append_attribute(impl_->terminated(name))
         .set_value(text.constData(), static_cast<size_t>(text.size()));
 }
