@@ -32,6 +32,14 @@ int runSample(CliContext& ctx, const QStringList& args)
                    "VALUES per device (1-2000)\n";
         return kExitUsage;
     }
+    // Far beyond any modem's configuration; more would make a file that opening refuses as
+    // too large.
+    constexpr int kMaxSampleValues = 100000;
+    if (size.devices * size.valuesPerDevice > kMaxSampleValues) {
+        ctx.err << "telmara-cli: sample holds at most " << kMaxSampleValues
+                << " values in all (DEVICES times VALUES)\n";
+        return kExitUsage;
+    }
     Configuration config(ctx.defaults);
     buildSampleConfiguration(config, size);
     saveToFile(config, args[0], ctx.saveOptions());
