@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include <QAction>
 #include <QApplication>
@@ -85,11 +86,9 @@ protected:
 
 // The build number the build should have used: the configured one, else the commit count of
 // the checkout the sources are (counted here again, independently), else 0.
-QString expectedBuildNumber()
+// The commit count of the checkout the sources are, or nothing outside a checkout.
+std::optional<int> gitCommitCount()
 {
-    const QString configured = QStringLiteral(TELMARA_CONFIGURED_BUILD_NUMBER);
-    if (!configured.isEmpty())
-        return configured;
     const auto git = [](const QStringList& args) {
         QProcess process;
         process.start(QStringLiteral("git"),
@@ -102,19 +101,34 @@ QString expectedBuildNumber()
     if (top.isEmpty() ||
         QFileInfo(top).canonicalFilePath() !=
             QFileInfo(QStringLiteral(TELMARA_SOURCE_DIR)).canonicalFilePath())
-        return QStringLiteral("0");
-    const QString count = git({QStringLiteral("rev-list"), QStringLiteral("--count"),
-                               QStringLiteral("HEAD")});
-    return count.isEmpty() ? QStringLiteral("0") : count;
+        return std::nullopt;
+    bool ok = false;
+    const int count = git({QStringLiteral("rev-list"), QStringLiteral("--count"),
+                           QStringLiteral("HEAD")})
+                          .toInt(&ok);
+    return ok ? std::optional<int>(count) : std::nullopt;
 }
 
 TEST_F(MainWindowTest, CaptionCarriesTheProgramVersionAndBuildNumber)
 {
-    EXPECT_EQ(window.windowTitle().toStdString(),
-              (QStringLiteral("Telmara (KA50/GH-R/PX1/PX2)  version " TELMARA_VERSION ".") +
-               expectedBuildNumber())
-                  .toStdString());
-    EXPECT_EQ(QApplication::applicationDisplayName(), window.windowTitle());
+    const QString prefix = QStringLiteral("Telmara (KA50/GH-R/PX1/PX2)  version " TELMARA_VERSION ".");
+    const QString caption = window.windowTitle();
+    ASSERT_TRUE(caption.startsWith(prefix)) << caption.toStdString();
+    bool numeric = false;
+    const int build = caption.mid(prefix.size()).toInt(&numeric);
+    ASSERT_TRUE(numeric) << caption.toStdString();
+    EXPECT_EQ(QApplication::applicationDisplayName(), caption);
+
+    const QString configured = QStringLiteral(TELMARA_CONFIGURED_BUILD_NUMBER);
+    if (!configured.isEmpty()) {
+        EXPECT_EQ(build, configured.toInt());
+    } else if (const std::optional<int> commits = gitCommitCount()) {
+        // Counted when the program was built; commits made since then only add to git's count.
+        EXPECT_GT(build, 0);
+        EXPECT_LE(build, *commits);
+    } else {
+        EXPECT_EQ(build, 0);
+    }
 }
 
 TEST_F(MainWindowTest, CommandStatesFollowTheSelection)
