@@ -37,9 +37,6 @@ private:
     QString built_;
 };
 
-// The count is one byte, so an owner keeps at most this many actions in a document.
-constexpr int kMaxStoredActions = 255;
-
 bool hasSecondOperand(std::uint8_t comparation)
 {
     return comparation > kLastSingleOperandComparation;
@@ -233,12 +230,14 @@ void readActionList(ReadContext& ctx, SchedEventActions& actions, OwnerReference
 }  // namespace
 
 void writeActions(WriteContext& ctx, const SchedEventActions& actions,
-                  const QString& ownerFullReference)
+                  const QString& ownerFullReference, const QString& ownerName)
 {
-    const int count = std::min(actions.size(), kMaxStoredActions);
+    const std::size_t count =
+        checkedCount(static_cast<std::size_t>(actions.size()), kMaxActionsPerOwner, ownerName,
+                     QStringLiteral("actions"));
     ctx.out.openElement("Actions");
     ctx.out.writeBinaryUInt8("ActionsNumber", static_cast<std::uint8_t>(count));
-    for (int i = 0; i < count; ++i) writeAction(ctx, actions[i], ownerFullReference);
+    for (const auto& action : actions) writeAction(ctx, *action, ownerFullReference);
     ctx.out.closeElement();
 }
 

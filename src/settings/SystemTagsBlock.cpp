@@ -52,7 +52,8 @@ void writeSysValueItem(WriteContext& ctx, TreeNode& node, int depth)
         out.writeUInt8("Options", v->Options.toByte());
         out.writeUInt8("DecimalPlaces", v->DecimalPlaces);
         out.closeElement();
-        writeActions(ctx, v->Actions, fullTagReference(kSystemPrefix, v->Name));
+        const QString reference = fullTagReference(kSystemPrefix, v->Name);
+        writeActions(ctx, v->Actions, reference, reference);
         writeOptions2(out, v->Options2);
     }
     out.closeElement();
