@@ -327,17 +327,18 @@ TEST(SettingsBlocks, SavingAControllerConfigurationLeavesPinsAndNodesAsTheyAre)
     }
     config.replaceGpioSettings(std::move(gpio));
 
+    // Each node of the GPIO branch with its address, caption and pin, then the pin order.
     const auto snapshot = [&config] {
-        std::vector<std::pair<const TreeNode*, QString>> nodes;  // node, caption and its pin
+        QStringList lines;
         for (const TreeNode* n = config.fGPIOSettings; n; n = n->nextWithin(config.fGPIOSettings))
-            nodes.emplace_back(n,
-                               n->caption() + (n->pin() ? '=' + n->pin()->NameAsInput : QString()));
-        QStringList pins;
-        for (const TPinConfig& p : config.gpioSettings()->gpio) pins << p.NameAsInput;
-        return std::make_pair(nodes, pins);
+            lines << QStringLiteral("%1 %2 %3")
+                         .arg(reinterpret_cast<quintptr>(n), 0, 16)
+                         .arg(n->caption(), n->pin() ? n->pin()->NameAsInput : QString());
+        for (const TPinConfig& p : config.gpioSettings()->gpio) lines << p.NameAsInput;
+        return lines.join('\n').toStdString();
     };
     const auto before = snapshot();
-    ASSERT_EQ(before.second.first(), QStringLiteral("in11_2"));
+    ASSERT_EQ(config.gpioSettings()->gpio.front().NameAsInput, QStringLiteral("in11_2"));
     for (const bool human : {false, true}) {
         const QByteArray saved = saveSettingsDocument(config, human, false).bytes;
         EXPECT_EQ(snapshot(), before) << (human ? "XML" : "binary");
