@@ -207,6 +207,14 @@ int main(int argc, char** argv)
             return 1;
         }
     }
+    for (const int count : {1000, 8000}) {
+        const auto loaded = loadConfiguration(subscribersDocument(count), false);
+        if (static_cast<int>(loaded->recipients().subscribers().size()) != count) {
+            std::fprintf(stderr, "subscriber load gave %d of %d subscribers\n",
+                         static_cast<int>(loaded->recipients().subscribers().size()), count);
+            return 1;
+        }
+    }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
