@@ -65,7 +65,7 @@ void writeCondition(DocumentWriter& out, const TSchedEventAction& a, const QStri
     if (hasSecondOperand(a.Comparation2)) out.writeText("CompareWithVal4", a.CompareWithVal4);
 }
 
-void writeDetails(const WriteContext& ctx, const TSchedEventAction& a)
+void writeDetails(const WriteContext& ctx, const TSchedEventAction& a, const QString& ownerName)
 {
     DocumentWriter& out = ctx.out;
     switch (a.ActionType) {
@@ -73,7 +73,7 @@ void writeDetails(const WriteContext& ctx, const TSchedEventAction& a)
             // The record keeps its id even when the group is gone: the editor shows the gap.
             std::int32_t group = a.AlarmGroup;
             out.writeText("AlarmText", a.AlarmText);
-            out.writeUInt8("AlarmGroup", static_cast<std::uint8_t>(ctx.groupRef(group, false)));
+            out.writeUInt8("AlarmGroup", ctx.groupRefByte(group, ownerName, false));
             out.writeBool("SendImmediately", a.SendImmediately);
             out.writeUInt8("SendByOptions", a.sendByOption.toByte());
             out.writeUInt8("MessageReceivers", ord(a.msgReceivers));
@@ -110,7 +110,8 @@ void writeDetails(const WriteContext& ctx, const TSchedEventAction& a)
     }
 }
 
-void writeAction(const WriteContext& ctx, const TSchedEventAction& a, const QString& ownerRef)
+void writeAction(const WriteContext& ctx, const TSchedEventAction& a, const QString& ownerRef,
+                 const QString& ownerName)
 {
     DocumentWriter& out = ctx.out;
     out.openElement("Action");
@@ -118,7 +119,7 @@ void writeAction(const WriteContext& ctx, const TSchedEventAction& a, const QStr
     if (a.UseCondition) writeCondition(out, a, ownerRef);
     out.writeUInt8("ActionType", ord(a.ActionType));
     out.openElement("ActionDetails");
-    writeDetails(ctx, a);
+    writeDetails(ctx, a, ownerName);
     out.closeElement();
     if (a.UseCondition) {
         out.writeUInt16("DelayCondition", a.DelayCondition);
@@ -237,7 +238,7 @@ void writeActions(WriteContext& ctx, const SchedEventActions& actions,
                      QStringLiteral("actions"));
     ctx.out.openElement("Actions");
     ctx.out.writeBinaryUInt8("ActionsNumber", static_cast<std::uint8_t>(count));
-    for (const auto& action : actions) writeAction(ctx, *action, ownerFullReference);
+    for (const auto& action : actions) writeAction(ctx, *action, ownerFullReference, ownerName);
     ctx.out.closeElement();
 }
 

@@ -42,7 +42,7 @@ void writeTask(WriteContext& ctx, TTask& t)
     out.writeBinaryUInt8("TaskOptions", t.TaskOptions.toByte());
     out.writeXmlUInt8("ExecuteScheduled",
                       t.TaskOptions.contains(TTaskOption::toExecuteScheduled) ? 1 : 0);
-    out.writeUInt8("ReceiveFrom", static_cast<std::uint8_t>(ctx.groupRef(t.ReceiveFromGroup)));
+    out.writeUInt8("ReceiveFrom", ctx.groupRefByte(t.ReceiveFromGroup, t.TaskName));
     out.closeElement();
 }
 

@@ -86,6 +86,40 @@ TEST(StoredCountLimit, AnOwnerWith256ActionsIsNotSavedAndTheOldFileStays)
     EXPECT_EQ(actions.size(), kByteCount + 1);  // nothing is dropped from the configuration
 }
 
+// One-byte group references name the first 256 groups (two built-in ones, then user
+// groups). A reference further down would be stored as another group's place, letting the
+// wrong subscribers send commands.
+TEST(StoredCountLimit, AOneByteGroupReferenceBeyondTheFirst256GroupsIsRefused)
+{
+    Configuration config;
+    for (int id = 2; id <= 256; ++id)  // positions 2 to 256
+        config.recipients().AppendAbonentGroup(id, QStringLiteral("g%1").arg(id), {});
+    TreeNode* device = addDevice(config, config.fCommChannels->firstChild());
+    TreeNode* start = mainTreeAddCmd(config, device->lastChild(), nullptr, QStringLiteral("Start"));
+    auto& accept = start->dataAs<TCommandRec>()->AcceptGroup;
+    TTask& task = *addTask(config)->dataAs<TTask>();
+    task.TaskName = QStringLiteral("Nightly");
+    addMessages(task.Actions, 1);
+
+    accept = 255;
+    task.ReceiveFromGroup = 255;
+    task.Actions[0].AlarmGroup = 255;
+    EXPECT_EQ(saveError(config, false), QStringLiteral("(saved)"));
+
+    accept = 256;
+    EXPECT_EQ(saveError(config, false),
+              QStringLiteral("Error saving settings \"Start\" refers to the subscriber group "
+                             "\"g256\", but this field can only name the first 256 groups"));
+    accept = 1;
+    task.ReceiveFromGroup = 256;
+    EXPECT_EQ(saveError(config, true),
+              QStringLiteral("Error saving settings \"Nightly\" refers to the subscriber group "
+                             "\"g256\", but this field can only name the first 256 groups"));
+    task.ReceiveFromGroup = 1;
+    task.Actions[0].AlarmGroup = 256;
+    EXPECT_NE(saveError(config, false), QStringLiteral("(saved)"));
+}
+
 struct LimitCase {
     const char* name;
     // Fills the configuration with `count` entries of one list.
