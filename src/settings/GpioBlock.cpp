@@ -130,6 +130,17 @@ void writeGpioBlock(WriteContext& ctx)
     if (!settings) throw ModelError(QStringLiteral("The configuration has no GPIO settings"));
     const TModemModel model = config.modemModel();
     const bool controller = model == TModemModel::TGH_R_ZEL;
+    // Readers of a fixed-pin model read exactly its pins. Pins of another layout (the model
+    // was changed and the pins not rebuilt) are written as the model's default pins, the
+    // ones a model change gives, so the blocks after this one are still read right.
+    std::unique_ptr<TGPIOSettings> layoutPins;
+    if (!controller) {
+        layoutPins = buildGpioSettings(model);
+        if (layoutPins->gpio.size() == settings->gpio.size() &&
+            layoutPins->ModemSockets == settings->ModemSockets)
+            layoutPins.reset();
+    }
+    const TGPIOSettings& pins = layoutPins ? *layoutPins : *settings;
     DocumentWriter& out = ctx.out;
     out.openElement("Block");
     out.writeUInt8("BlockType", ord(TNodeType::ntGPIOSettings));
@@ -139,8 +150,8 @@ void writeGpioBlock(WriteContext& ctx)
                          QStringLiteral("pins"));
         out.writeBinaryUInt16("gpioNumber", static_cast<std::uint16_t>(count));
     }
-    for (const TPinConfig* pin : pinsInWritingOrder(*settings, controller))
-        writePin(ctx, *settings, *pin, controller);
+    for (const TPinConfig* pin : pinsInWritingOrder(pins, controller))
+        writePin(ctx, pins, *pin, controller);
     if (storesAskGroup(model)) out.writeUInt16("AskGroup", ctx.groupRef(settings->askGroup));
     out.closeElement();
 }

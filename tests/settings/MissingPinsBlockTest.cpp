@@ -70,6 +70,26 @@ TEST_P(MissingPinsBlock, TheModelsDefaultPinsAreLoadedAndSavedAlike)
     }
 }
 
+// The connected modem's model taken into the configuration without rebuilding the pins:
+// the document still holds the pins the model's readers expect, and the configuration is
+// not changed by saving it.
+TEST_P(MissingPinsBlock, PinsOfAnotherLayoutAreWrittenAsTheModelsDefaultPins)
+{
+    const TModemModel model = GetParam();
+    Configuration changed;  // still holds the pins of a model without any
+    changed.systemSettings()->ModemModel = model;
+    Configuration rebuilt;
+    rebuilt.systemSettings()->ModemModel = model;
+    rebuilt.replaceGpioSettings(buildGpioSettings(model));
+
+    for (const bool human : {true, false}) {
+        EXPECT_EQ(withoutTime(saveSettingsDocument(changed, human, false).bytes, human),
+                  withoutTime(saveSettingsDocument(rebuilt, human, false).bytes, human))
+            << human;
+    }
+    EXPECT_TRUE(changed.gpioSettings()->gpio.empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(FixedPinModels, MissingPinsBlock,
                          ::testing::Values(TModemModel::TModem_KA50_ZEL,
                                            TModemModel::TModem_PX2_ZEL),
