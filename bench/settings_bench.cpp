@@ -3,6 +3,7 @@
 //   XML load (bytes to complete model) / bare pugixml parse of the same bytes   <= 3
 //   binary load / XML load                                                      <= 1
 //   binary save / binary load                                                   <= 2
+//   load of 8,000 subscribers / load of 1,000 subscribers                       <= 10
 
 #include <benchmark/benchmark.h>
 
@@ -124,10 +125,29 @@ void BM_BinarySave(benchmark::State& state)
     for (auto _ : state) benchmark::DoNotOptimize(saveSettingsDocument(config, false, false));
 }
 
+// A document that holds only subscribers, all of them empty: what loading costs per
+// subscriber, which must not grow with the number already read.
+QByteArray subscribersDocument(int count)
+{
+    Configuration config;
+    for (int i = 0; i < count; ++i)
+        config.recipients().AppendAbonent(i, {}, {}, false, {}, false, {}, false, false);
+    return saveSettingsDocument(config, false, false).bytes;
+}
+
+template <int Count>
+void BM_LoadSubscribers(benchmark::State& state)
+{
+    static const QByteArray binary = subscribersDocument(Count);
+    for (auto _ : state) benchmark::DoNotOptimize(loadConfiguration(binary, false));
+}
+
 BENCHMARK(BM_XmlParse)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_XmlLoad)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_BinaryLoad)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_BinarySave)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK_TEMPLATE(BM_LoadSubscribers, 1000)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK_TEMPLATE(BM_LoadSubscribers, 8000)->Unit(benchmark::kMillisecond)->MinTime(1);
 
 // Keeps the processor time per iteration of every run so the ratios can be printed at the
 // end. Processor time, because the machines are shared: wall time also counts the waits
@@ -160,6 +180,8 @@ public:
         ratio("XML load / pugixml parse", "BM_XmlLoad", "BM_XmlParse", 3);
         ratio("binary load / XML load", "BM_BinaryLoad", "BM_XmlLoad", 1);
         ratio("binary save / binary load", "BM_BinarySave", "BM_BinaryLoad", 2);
+        ratio("8,000 / 1,000 subscribers loaded", "BM_LoadSubscribers<8000>",
+              "BM_LoadSubscribers<1000>", 10);
         return allMet;
     }
 
@@ -182,6 +204,14 @@ int main(int argc, char** argv)
         const int values = countValues(*loadConfiguration(human ? docs.xml : docs.binary, human));
         if (values != kDevices * kValuesPerDevice) {
             std::fprintf(stderr, "%s load gave %d values\n", human ? "XML" : "binary", values);
+            return 1;
+        }
+    }
+    for (const int count : {1000, 8000}) {
+        const auto loaded = loadConfiguration(subscribersDocument(count), false);
+        if (static_cast<int>(loaded->recipients().subscribers().size()) != count) {
+            std::fprintf(stderr, "subscriber load gave %d of %d subscribers\n",
+                         static_cast<int>(loaded->recipients().subscribers().size()), count);
             return 1;
         }
     }

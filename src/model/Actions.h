@@ -50,6 +50,9 @@ struct TSchedEventAction {
     void* form = nullptr;  // not owned
 };
 
+// An owner's actions are counted in one byte in the modem's settings document.
+constexpr int kMaxActionsPerOwner = 255;
+
 // Operator indexes above this one take a second operand.
 constexpr std::uint8_t kLastSingleOperandComparation = 5;
 

@@ -38,11 +38,21 @@ void Recipients::reset()
     groups_.push_back({kAllSubscribersGroupId, QString::fromLatin1(kAllSubscribersGroupName), {}});
 }
 
-const Subscriber* Recipients::subscriberById(int id) const
+int Recipients::subscriberPosition(int id) const
 {
+    // Subscribers read from a document have their position as id, so the common lookup
+    // takes constant time; member lists of thousands of subscribers rely on it.
+    const auto at = static_cast<std::size_t>(id);
+    if (id >= 0 && at < subscribers_.size() && subscribers_[at].Id == id) return id;
     auto it = std::find_if(subscribers_.begin(), subscribers_.end(),
                            [id](const Subscriber& s) { return s.Id == id; });
-    return it == subscribers_.end() ? nullptr : &*it;
+    return it == subscribers_.end() ? -1 : static_cast<int>(it - subscribers_.begin());
+}
+
+const Subscriber* Recipients::subscriberById(int id) const
+{
+    const int position = subscriberPosition(id);
+    return position < 0 ? nullptr : &subscribers_[static_cast<std::size_t>(position)];
 }
 
 const RecipientGroup* Recipients::groupById(int id) const
@@ -72,11 +82,14 @@ Subscriber& Recipients::AppendAbonent(int id, const QString& name, const QString
 {
     subscribers_.push_back({id, name, tel, active, sendSms, email, sendEmail, telegram,
                             sendTelegram});
+    // Appended as text: parsing and joining the whole list for every subscriber would make
+    // loading a document quadratic in its number of subscribers. The list only ever holds
+    // what joinIds and this append write, so the text stays in joinIds's form.
     for (auto& g : groups_) {
         if (g.GroupID != kAllSubscribersGroupId) continue;
-        auto ids = g.memberIds();
-        ids.append(id);
-        g.AbonentIDsComaSeparated = joinIds(ids);
+        QString& members = g.AbonentIDsComaSeparated;
+        if (!members.isEmpty()) members += QLatin1Char(',');
+        members += QString::number(id);
     }
     return subscribers_.back();
 }

@@ -47,6 +47,8 @@ public:
     const std::vector<Subscriber>& subscribers() const { return subscribers_; }
     const std::vector<RecipientGroup>& groups() const { return groups_; }
     const Subscriber* subscriberById(int id) const;
+    // The subscriber's place in the list, or -1 when no subscriber has this id.
+    int subscriberPosition(int id) const;
     const RecipientGroup* groupById(int id) const;
 
     // The smallest id from 1 upwards that no subscriber (group) has.

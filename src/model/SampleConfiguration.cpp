@@ -4,6 +4,7 @@
 
 #include "CommRecords.h"
 #include "Configuration.h"
+#include "PinLayouts.h"
 #include "Recipients.h"
 #include "SettingsRecords.h"
 #include "TagRecords.h"
@@ -88,6 +89,8 @@ void addDevices(TreeAdder& add, TreeNode* channel, const SampleSize& size, int f
 void buildSampleConfiguration(Configuration& config, const SampleSize& size)
 {
     config.systemSettings()->ModemModel = TModemModel::TModem_PX2_ZEL;
+    // The model's own pins: a document holds as many as its readers expect for the model.
+    config.replaceGpioSettings(buildGpioSettings(TModemModel::TModem_PX2_ZEL));
     Recipients& recipients = config.recipients();
     recipients.AppendAbonent(1, QStringLiteral("Anna Berg"), QStringLiteral("+4915112345678"),
                              true, QStringLiteral("anna.berg@example.com"), true, {}, false, true);

@@ -1,5 +1,7 @@
 #include "TagNames.h"
 
+#include <algorithm>
+
 #include "GpioRecords.h"
 #include "ModelError.h"
 #include "TagRecords.h"
@@ -80,10 +82,13 @@ void checkForBadCharactersInName(const QString& name, bool isDeviceName)
 
 bool isValidTagIdentifier(const QString& name)
 {
-    for (char32_t c : name.toUcs4()) {
-        if (c != U' ' && c != U'_' && !QChar::isLetterOrNumber(c)) return false;
-    }
-    return true;
+    // Only the decimal digits 0 to 9 count as digits: superscripts, circled numbers and other
+    // number-like characters are no digits to the modem that evaluates the references.
+    const auto allowed = [](char32_t c) {
+        return c == U' ' || c == U'_' || (c >= U'0' && c <= U'9') || QChar::isLetter(c);
+    };
+    const auto characters = name.toUcs4();
+    return std::all_of(characters.begin(), characters.end(), allowed);
 }
 
 TreeNode* tagNameScope(TreeNode* node)

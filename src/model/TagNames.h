@@ -27,7 +27,8 @@ bool IsTagNameExists(const QString& ValName, const TreeNode* notCheckNode,
 bool FindTagNameInBranch(TreeNode* node, const QString& name, const TreeNode* notCheckNode,
                          const NameErrorSink& showError = {});
 
-// The tag identifier rule: letters and digits of any script, space and underscore.
+// The tag identifier rule: letters of any script, the decimal digits 0 to 9, space and
+// underscore.
 bool isValidTagIdentifier(const QString& name);
 
 // The scope node in which the names of tags below `node` must be unique.

@@ -37,9 +37,6 @@ private:
     QString built_;
 };
 
-// The count is one byte, so an owner keeps at most this many actions in a document.
-constexpr int kMaxStoredActions = 255;
-
 bool hasSecondOperand(std::uint8_t comparation)
 {
     return comparation > kLastSingleOperandComparation;
@@ -68,7 +65,7 @@ void writeCondition(DocumentWriter& out, const TSchedEventAction& a, const QStri
     if (hasSecondOperand(a.Comparation2)) out.writeText("CompareWithVal4", a.CompareWithVal4);
 }
 
-void writeDetails(const WriteContext& ctx, const TSchedEventAction& a)
+void writeDetails(const WriteContext& ctx, const TSchedEventAction& a, const QString& ownerName)
 {
     DocumentWriter& out = ctx.out;
     switch (a.ActionType) {
@@ -76,7 +73,7 @@ void writeDetails(const WriteContext& ctx, const TSchedEventAction& a)
             // The record keeps its id even when the group is gone: the editor shows the gap.
             std::int32_t group = a.AlarmGroup;
             out.writeText("AlarmText", a.AlarmText);
-            out.writeUInt8("AlarmGroup", static_cast<std::uint8_t>(ctx.groupRef(group, false)));
+            out.writeUInt8("AlarmGroup", ctx.groupRefByte(group, ownerName, false));
             out.writeBool("SendImmediately", a.SendImmediately);
             out.writeUInt8("SendByOptions", a.sendByOption.toByte());
             out.writeUInt8("MessageReceivers", ord(a.msgReceivers));
@@ -113,7 +110,8 @@ void writeDetails(const WriteContext& ctx, const TSchedEventAction& a)
     }
 }
 
-void writeAction(const WriteContext& ctx, const TSchedEventAction& a, const QString& ownerRef)
+void writeAction(const WriteContext& ctx, const TSchedEventAction& a, const QString& ownerRef,
+                 const QString& ownerName)
 {
     DocumentWriter& out = ctx.out;
     out.openElement("Action");
@@ -121,7 +119,7 @@ void writeAction(const WriteContext& ctx, const TSchedEventAction& a, const QStr
     if (a.UseCondition) writeCondition(out, a, ownerRef);
     out.writeUInt8("ActionType", ord(a.ActionType));
     out.openElement("ActionDetails");
-    writeDetails(ctx, a);
+    writeDetails(ctx, a, ownerName);
     out.closeElement();
     if (a.UseCondition) {
         out.writeUInt16("DelayCondition", a.DelayCondition);
@@ -233,12 +231,14 @@ void readActionList(ReadContext& ctx, SchedEventActions& actions, OwnerReference
 }  // namespace
 
 void writeActions(WriteContext& ctx, const SchedEventActions& actions,
-                  const QString& ownerFullReference)
+                  const QString& ownerFullReference, const QString& ownerName)
 {
-    const int count = std::min(actions.size(), kMaxStoredActions);
+    const std::size_t count =
+        checkedCount(static_cast<std::size_t>(actions.size()), kMaxActionsPerOwner, ownerName,
+                     QStringLiteral("actions"));
     ctx.out.openElement("Actions");
     ctx.out.writeBinaryUInt8("ActionsNumber", static_cast<std::uint8_t>(count));
-    for (int i = 0; i < count; ++i) writeAction(ctx, actions[i], ownerFullReference);
+    for (const auto& action : actions) writeAction(ctx, *action, ownerFullReference, ownerName);
     ctx.out.closeElement();
 }
 

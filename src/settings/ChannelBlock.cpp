@@ -21,7 +21,7 @@ QString channelCaption(const Configuration& config, std::uint8_t portId)
     return QStringLiteral("Communication channel %1").arg(getPortName(config.modemModel(), portId));
 }
 
-void writeChannelElement(WriteContext& ctx, TCommChannelRec& ch)
+void writeChannelElement(WriteContext& ctx, TCommChannelRec& ch, const QString& channelName)
 {
     DocumentWriter& out = ctx.out;
     out.openElement("CommChannel");
@@ -43,10 +43,10 @@ void writeChannelElement(WriteContext& ctx, TCommChannelRec& ch)
             out.writeUInt16("SlaveUnknownValue", ch.mSlaveUnknownValue);
             break;
         case TProtocol::protocolSNMPAgent:
-            writeAgentSettings(ctx, ch.snmpAgentSettings);
+            writeAgentSettings(ctx, ch.snmpAgentSettings, channelName);
             break;
         case TProtocol::protocolSNMPManager:
-            writeManagerSettings(ctx, ch.snmpManagerSettings);
+            writeManagerSettings(ctx, ch.snmpManagerSettings, channelName);
             break;
         default:
             break;
@@ -161,7 +161,7 @@ void writeChannelBlock(WriteContext& ctx, TreeNode& channel)
     DocumentWriter& out = ctx.out;
     out.openElement("Block");
     out.writeUInt8("BlockType", ord(TNodeType::ntCommChannel));
-    writeChannelElement(ctx, rec);
+    writeChannelElement(ctx, rec, channel.caption());
     writeDeviceList(ctx, channel, rec.protocol);
     out.closeElement();
 }

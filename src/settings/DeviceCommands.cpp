@@ -39,7 +39,7 @@ void writeModbusCommand(WriteContext& ctx, TCommandRec& c)
         for (int i = 0; i < c.ValsCount; ++i)
             writeNumericValue(out, indexed("value", i), c.ValueType, commandValueAt(c, i));
     }
-    out.writeUInt8("AcceptGroup", static_cast<std::uint8_t>(ctx.groupRef(c.AcceptGroup)));
+    out.writeUInt8("AcceptGroup", ctx.groupRefByte(c.AcceptGroup, c.Name));
     out.writeBool("UseScaling", c.UseScaling);
     out.writeBool("ScaleMultiply", c.ScaleMultiply);
     out.writeFloat64("ScaleCoef", c.ScaleCoef);
@@ -62,7 +62,7 @@ void writeSnmpCommand(WriteContext& ctx, TSnmpCommand& c)
         out.writeUInt8(indexed("type", i), index < c.DataTypes.size() ? c.DataTypes[index] : 0);
         out.writeText(indexed("val", i), itemAt(c.Values, i).trimmed());
     }
-    out.writeUInt8("AcceptGroup", static_cast<std::uint8_t>(ctx.groupRef(c.AcceptGroup)));
+    out.writeUInt8("AcceptGroup", ctx.groupRefByte(c.AcceptGroup, c.Name));
     out.writeUInt8("CommandSendReaction", ord(c.CommandSendReaction));
 }
 

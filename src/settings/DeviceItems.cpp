@@ -42,7 +42,8 @@ void writeModbusValue(WriteContext& ctx, const ValuesContext& vc, const TValueRe
     if (scaling) out.writeFloat64("ScaleCoef", v.ScaleCoef);
     if (v.Options.contains(TTagOption::toUseIgnoreInterval))
         out.writeFloat32("IgnoreChange", v.IgnoreChange);
-    writeActions(ctx, v.Actions, fullTagReference(vc.deviceName, v.Name));
+    const QString reference = fullTagReference(vc.deviceName, v.Name);
+    writeActions(ctx, v.Actions, reference, reference);
     if (scaling) out.writeFloat64("ScaleOffset", v.ScaleOffset);
     if (v.Options.contains(TTagOption::toUseNullValue)) out.writeInt64("NullValue", v.NullValue);
     out.writeUInt8("DecimalPlaces", v.DecimalPlaces);
@@ -66,7 +67,8 @@ void writeSnmpValue(WriteContext& ctx, const ValuesContext& vc, const TSNMPValue
     if (scaling) out.writeFloat64("ScaleCoef", v.ScaleCoef);
     if (number && v.Options.contains(TTagOption::toUseIgnoreInterval))
         out.writeFloat32("IgnoreChange", v.IgnoreChange);
-    writeActions(ctx, v.Actions, fullTagReference(vc.deviceName, v.Name));
+    const QString reference = fullTagReference(vc.deviceName, v.Name);
+    writeActions(ctx, v.Actions, reference, reference);
     if (scaling) out.writeFloat64("ScaleOffset", v.ScaleOffset);
     if (number) out.writeUInt8("DecimalPlaces", v.DecimalPlaces);
     writeOptions2(out, v.Options2);

@@ -1,8 +1,10 @@
 #include "GpioBlock.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "ActionsBlock.h"
+#include "TagItemSupport.h"
 #include "model/Configuration.h"
 #include "model/ModelError.h"
 #include "model/PinLayouts.h"
@@ -56,7 +58,8 @@ void writePin(WriteContext& ctx, const TGPIOSettings& settings, const TPinConfig
             out.writeUInt8("StartValue", pin.StartValue);
         }
         out.writeUInt8("StoreOption", ord(pin.StoreOption));
-        writeActions(ctx, pin.Actions, pinReference(settings, pin));
+        const QString reference = pinReference(settings, pin);
+        writeActions(ctx, pin.Actions, reference, reference);
         if (isInput(pin)) {
             out.writeUInt8("DecimalPlaces", pin.DecimalPlaces);
         } else {
@@ -100,6 +103,24 @@ void readPin(ReadContext& ctx, const TGPIOSettings& settings, TPinConfig& pin, b
     }
 }
 
+// The controller's pins go into the document in hardware order, by socket and then pin;
+// the other models keep their fixed layout order. The live array is not reordered: pin
+// nodes and open panels refer to pins by their place in it, and saving never changes the
+// tree.
+std::vector<const TPinConfig*> pinsInWritingOrder(const TGPIOSettings& settings, bool controller)
+{
+    std::vector<const TPinConfig*> pins;
+    pins.reserve(settings.gpio.size());
+    for (const TPinConfig& pin : settings.gpio) pins.push_back(&pin);
+    if (controller) {
+        std::stable_sort(pins.begin(), pins.end(), [](const TPinConfig* a, const TPinConfig* b) {
+            if (a->modemSocketIx != b->modemSocketIx) return a->modemSocketIx < b->modemSocketIx;
+            return a->modemPinIx < b->modemPinIx;
+        });
+    }
+    return pins;
+}
+
 }  // namespace
 
 void writeGpioBlock(WriteContext& ctx)
@@ -109,23 +130,28 @@ void writeGpioBlock(WriteContext& ctx)
     if (!settings) throw ModelError(QStringLiteral("The configuration has no GPIO settings"));
     const TModemModel model = config.modemModel();
     const bool controller = model == TModemModel::TGH_R_ZEL;
-    if (controller) {
-        std::stable_sort(settings->gpio.begin(), settings->gpio.end(),
-                         [](const TPinConfig& a, const TPinConfig& b) {
-                             if (a.modemSocketIx != b.modemSocketIx)
-                                 return a.modemSocketIx < b.modemSocketIx;
-                             return a.modemPinIx < b.modemPinIx;
-                         });
-        // Pin nodes hold indexes into the array that the sort just moved.
-        UpdateMainTreeGPIONodes(*config.fGPIOSettings);
+    // Readers of a fixed-pin model read exactly its pins. Pins of another layout (the model
+    // was changed and the pins not rebuilt) are written as the model's default pins, the
+    // ones a model change gives, so the blocks after this one are still read right.
+    std::unique_ptr<TGPIOSettings> layoutPins;
+    if (!controller) {
+        layoutPins = buildGpioSettings(model);
+        if (layoutPins->gpio.size() == settings->gpio.size() &&
+            layoutPins->ModemSockets == settings->ModemSockets)
+            layoutPins.reset();
     }
-
+    const TGPIOSettings& pins = layoutPins ? *layoutPins : *settings;
     DocumentWriter& out = ctx.out;
     out.openElement("Block");
     out.writeUInt8("BlockType", ord(TNodeType::ntGPIOSettings));
-    if (controller)
-        out.writeBinaryUInt16("gpioNumber", static_cast<std::uint16_t>(settings->gpio.size()));
-    for (const TPinConfig& pin : settings->gpio) writePin(ctx, *settings, pin, controller);
+    if (controller) {
+        const std::size_t count =
+            checkedCount(settings->gpio.size(), kMaxStoredListSize, config.fGPIOSettings->caption(),
+                         QStringLiteral("pins"));
+        out.writeBinaryUInt16("gpioNumber", static_cast<std::uint16_t>(count));
+    }
+    for (const TPinConfig* pin : pinsInWritingOrder(pins, controller))
+        writePin(ctx, pins, *pin, controller);
     if (storesAskGroup(model)) out.writeUInt16("AskGroup", ctx.groupRef(settings->askGroup));
     out.closeElement();
 }

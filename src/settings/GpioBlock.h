@@ -6,8 +6,8 @@
 
 namespace telmara {
 
-// For the controller model the pins are first sorted by socket and pin and the pin nodes
-// rebuilt, so the document lists them in hardware order.
+// For the controller model the document lists the pins by socket and pin (hardware order);
+// the configuration itself is left as it is.
 void writeGpioBlock(WriteContext& ctx);
 // Replaces the GPIO record by one built for the model block 13 named, fills it from the
 // document and rebuilds the pin nodes.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "TagItemSupport.h"
 #include "model/Configuration.h"
 
 namespace telmara {
@@ -15,10 +16,8 @@ std::string memberFieldName(int index)
 
 std::uint16_t subscriberPosition(const Recipients& r, int subscriberId)
 {
-    const auto& subscribers = r.subscribers();
-    for (std::size_t i = 0; i < subscribers.size(); ++i)
-        if (subscribers[i].Id == subscriberId) return static_cast<std::uint16_t>(i);
-    return kMissingSubscriberPosition;
+    const int position = r.subscriberPosition(subscriberId);
+    return position < 0 ? kMissingSubscriberPosition : static_cast<std::uint16_t>(position);
 }
 
 }  // namespace
@@ -29,7 +28,10 @@ void writeSubscribersBlock(WriteContext& ctx)
     const auto& subscribers = ctx.config.recipients().subscribers();
     out.openElement("Block");
     out.writeUInt8("BlockType", ord(TNodeType::ntSubscribers));
-    out.writeBinaryUInt16("AbonentsNumber", static_cast<std::uint16_t>(subscribers.size()));
+    const std::size_t count =
+        checkedCount(subscribers.size(), kMaxStoredListSize, QStringLiteral("Subscribers"),
+                     QStringLiteral("subscribers"));
+    out.writeBinaryUInt16("AbonentsNumber", static_cast<std::uint16_t>(count));
     for (const Subscriber& s : subscribers) {
         out.openElement("Abonent");
         out.writeText("AbonentName", s.Name);
@@ -55,12 +57,17 @@ void writeGroupsBlock(WriteContext& ctx)
 
     out.openElement("Block");
     out.writeUInt8("BlockType", ord(TNodeType::ntSubscriberGroups));
-    out.writeBinaryUInt16("AbonentGroupsNumber", static_cast<std::uint16_t>(userGroups.size()));
+    const std::size_t count =
+        checkedCount(userGroups.size(), kMaxStoredListSize, QStringLiteral("Subscriber groups"),
+                     QStringLiteral("groups"));
+    out.writeBinaryUInt16("AbonentGroupsNumber", static_cast<std::uint16_t>(count));
     for (const RecipientGroup* g : userGroups) {
         const QList<int> members = g->memberIds();
         out.openElement("Group");
-        out.writeBinaryUInt16("NumberOfAbonentsInGroup",
-                              static_cast<std::uint16_t>(members.size()));
+        const std::size_t memberCount =
+            checkedCount(static_cast<std::size_t>(members.size()), kMaxStoredListSize, g->GroupName,
+                         QStringLiteral("members"));
+        out.writeBinaryUInt16("NumberOfAbonentsInGroup", static_cast<std::uint16_t>(memberCount));
         for (int i = 0; i < members.size(); ++i)
             out.writeUInt16(memberFieldName(i), subscriberPosition(r, members[i]));
         out.writeText("GroupName", g->GroupName);

@@ -45,6 +45,11 @@ struct WriteContext {
     // an id that names no group; with `resetWhenMissing` the record's field becomes 0 too.
     std::uint16_t groupRef(std::int32_t& groupId, bool resetWhenMissing = true) const;
     std::uint16_t groupRef(std::uint16_t& groupId, bool resetWhenMissing = true) const;
+    // The same for a one-byte field, which names only the first 256 groups. A reference to a
+    // group further down the list would name another group, so the save fails instead,
+    // naming `owner`.
+    std::uint8_t groupRefByte(std::int32_t& groupId, const QString& owner,
+                              bool resetWhenMissing = true) const;
 };
 
 struct ReadContext {

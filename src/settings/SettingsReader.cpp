@@ -1,5 +1,6 @@
 #include <QFile>
 #include <memory>
+#include <optional>
 
 #include "GpioBlock.h"
 #include "RecipientBlocks.h"
@@ -13,6 +14,7 @@
 #include "encoding/XmlDocumentReader.h"
 #include "model/Configuration.h"
 #include "model/ModelError.h"
+#include "model/PinLayouts.h"
 #include "model/SettingsRecords.h"
 #include "model/TreeSort.h"
 
@@ -69,6 +71,8 @@ QString readDevicePassword(ReadContext& ctx)
 
 struct BlocksRead {
     bool webServer = false;
+    // The model the inputs/outputs block was read for; none when the document has none.
+    std::optional<TModemModel> gpioModel;
 };
 
 void readBlock(ReadContext& ctx, std::uint8_t type, BlocksRead& seen)
@@ -95,6 +99,7 @@ void readBlock(ReadContext& ctx, std::uint8_t type, BlocksRead& seen)
             break;
         case TNodeType::ntGPIOSettings:
             readGpioBlock(ctx);
+            seen.gpioModel = ctx.config.modemModel();
             break;
         case TNodeType::ntVariables:
             readVariablesBlock(ctx);
@@ -137,10 +142,15 @@ void readBlocks(ReadContext& ctx, BlocksRead& seen)
 }
 
 // Runs on every path once the header was accepted: what was read stays, in tree order.
-void finishLoading(Configuration& config, const BlocksRead& seen)
+void finishLoading(Configuration& config, const BlocksRead& seen, LoadMode mode)
 {
     // Groups come after the web server in a document, so its reference is checked last.
     if (seen.webServer) checkWebServerGroup(config);
+    // A document without pins for its model gets the model's default pins, as a new
+    // configuration of that model has: every saved document then holds the pin count its
+    // model's readers expect.
+    if (mode == LoadMode::Open && seen.gpioModel != config.modemModel())
+        config.replaceGpioSettings(buildGpioSettings(config.modemModel()));
     sortSubtree(config.root());
 }
 
@@ -163,10 +173,10 @@ QString readSettingsDocument(Configuration& config, DocumentReader& in, const Lo
     try {
         readBlocks(ctx, seen);
     } catch (...) {
-        finishLoading(config, seen);
+        finishLoading(config, seen, options.mode);
         throw;
     }
-    finishLoading(config, seen);
+    finishLoading(config, seen, options.mode);
     return {};
 }
 

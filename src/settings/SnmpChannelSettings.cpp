@@ -1,7 +1,6 @@
 #include "SnmpChannelSettings.h"
 
-#include <algorithm>
-
+#include "TagItemSupport.h"
 #include "model/CommRecords.h"
 
 namespace telmara {
@@ -9,21 +8,20 @@ namespace telmara {
 namespace {
 
 // Counts of USM users and trap hosts are UInt16.
-constexpr std::size_t kMaxStoredEntries = 65535;
-
 template <typename List>
-std::uint16_t storedCount(const List& list)
+std::uint16_t storedCount(const List& list, const QString& channelName, const char* what)
 {
-    return static_cast<std::uint16_t>(std::min(list.size(), kMaxStoredEntries));
+    return static_cast<std::uint16_t>(
+        checkedCount(list.size(), kMaxStoredListSize, channelName, QString::fromLatin1(what)));
 }
 
-void writeSecurity(DocumentWriter& out, const TSnmpSecuritySettings& s)
+void writeSecurity(DocumentWriter& out, const TSnmpSecuritySettings& s, const QString& channelName)
 {
     out.writeText("ReadCommunity", s.readCommunity);
     out.writeText("WriteCommunity", s.writeCommunity);
     out.writeText("TrapCommunity", s.trapCommunity);
     out.openElement("USM");
-    const std::uint16_t count = storedCount(s.USM);
+    const std::uint16_t count = storedCount(s.USM, channelName, "USM users");
     out.writeBinaryUInt16("NumberOfUSMUsers", count);
     for (std::size_t i = 0; i < count; ++i) {
         const TUsmUser& u = s.USM[i];
@@ -68,15 +66,16 @@ void readSecurity(DocumentReader& in, TSnmpSecuritySettings& s)
 
 }  // namespace
 
-void writeAgentSettings(WriteContext& ctx, const TSNMPAgentProtocolSettings& agent)
+void writeAgentSettings(WriteContext& ctx, const TSNMPAgentProtocolSettings& agent,
+                        const QString& channelName)
 {
     DocumentWriter& out = ctx.out;
     out.writeBool("TransportIsUdp", agent.transportIsUdp);
     out.writeBool("v1", agent.v1);
     out.writeBool("v2c", agent.v2c);
     out.writeBool("v3", agent.v3);
-    writeSecurity(out, agent.snmpAgentSecuritySettings);
-    const std::uint16_t count = storedCount(agent.trapHosts);
+    writeSecurity(out, agent.snmpAgentSecuritySettings, channelName);
+    const std::uint16_t count = storedCount(agent.trapHosts, channelName, "trap hosts");
     out.writeBinaryUInt16("TrapHostsCnt", count);
     for (std::size_t i = 0; i < count; ++i) {
         const TSnmpTrapHost& h = agent.trapHosts[i];
@@ -93,12 +92,13 @@ void writeAgentSettings(WriteContext& ctx, const TSNMPAgentProtocolSettings& age
     out.writeText("OIDSuffix", agent.oidSuffix);
 }
 
-void writeManagerSettings(WriteContext& ctx, TSNMPManagerProtocolSettings& manager)
+void writeManagerSettings(WriteContext& ctx, TSNMPManagerProtocolSettings& manager,
+                          const QString& channelName)
 {
     DocumentWriter& out = ctx.out;
     out.writeBool("TransportIsUdp", manager.transportIsUdp);
     out.writeUInt16("SNMPVersion", manager.snmpVersion);
-    writeSecurity(out, manager.snmpManagerSecuritySettings);
+    writeSecurity(out, manager.snmpManagerSecuritySettings, channelName);
     out.writeUInt16("SnmpMaxRetries", manager.maxRetries);
     out.writeUInt16("SNMPTimeout", manager.snmpTimeout);
     out.writeUInt16("maxVariablesBind", manager.maxVariablesBind);

@@ -8,8 +8,12 @@ namespace telmara {
 struct TSNMPAgentProtocolSettings;
 struct TSNMPManagerProtocolSettings;
 
-void writeAgentSettings(WriteContext& ctx, const TSNMPAgentProtocolSettings& agent);
-void writeManagerSettings(WriteContext& ctx, TSNMPManagerProtocolSettings& manager);
+// `channelName` names the channel in the message of a save that fails because a list is
+// longer than its count can hold.
+void writeAgentSettings(WriteContext& ctx, const TSNMPAgentProtocolSettings& agent,
+                        const QString& channelName);
+void writeManagerSettings(WriteContext& ctx, TSNMPManagerProtocolSettings& manager,
+                          const QString& channelName);
 void readAgentSettings(ReadContext& ctx, TSNMPAgentProtocolSettings& agent);
 void readManagerSettings(ReadContext& ctx, TSNMPManagerProtocolSettings& manager);
 

@@ -1,7 +1,6 @@
 #include "StringsBlock.h"
 
-#include <algorithm>
-
+#include "TagItemSupport.h"
 #include "model/CommRecords.h"
 #include "model/Configuration.h"
 #include "model/ModelError.h"
@@ -17,15 +16,16 @@ TModemStrings& stringsOf(Configuration& config)
     return *rec;
 }
 
-void writeList(DocumentWriter& out, const TModemStringsArray& list, std::string_view countName,
-               std::string_view elementName)
+void writeList(DocumentWriter& out, const TModemStringsArray& list, const QString& listName,
+               std::string_view countName, std::string_view elementName)
 {
-    const auto count = std::min<std::size_t>(list.size(), kMaxStoredStrings);
+    const std::size_t count =
+        checkedCount(list.size(), kMaxStoredStrings, listName, QStringLiteral("strings"));
     out.writeBinaryUInt16(countName, static_cast<std::uint16_t>(count));
-    for (std::size_t i = 0; i < count; ++i) {
+    for (const TModemString& entry : list) {
         out.openElement(elementName);
-        out.writeText("Name", list[i].Name);
-        out.writeText("Value", list[i].Value);
+        out.writeText("Name", entry.Name);
+        out.writeText("Value", entry.Value);
         out.closeElement();
     }
 }
@@ -47,8 +47,10 @@ void writeStringsBlock(WriteContext& ctx)
     const TModemStrings& strings = stringsOf(ctx.config);
     ctx.out.openElement("Block");
     ctx.out.writeUInt8("BlockType", ord(TNodeType::ntModemStrings));
-    writeList(ctx.out, strings.SystemStrings, "SystemStringsNumber", "SystemString");
-    writeList(ctx.out, strings.UserStrings, "UserStringsNumber", "UserString");
+    writeList(ctx.out, strings.SystemStrings, QStringLiteral("System strings"),
+              "SystemStringsNumber", "SystemString");
+    writeList(ctx.out, strings.UserStrings, QStringLiteral("User strings"), "UserStringsNumber",
+              "UserString");
     ctx.out.closeElement();
 }
 

@@ -5,8 +5,8 @@
 
 namespace telmara {
 
-// Each list is stored with at most kMaxStoredStrings entries; the stored count always
-// equals the number of entries written.
+// The modem keeps at most this many strings of each kind. A longer list is not cut: the
+// save fails with a message naming the list.
 constexpr int kMaxStoredStrings = 255;
 
 void writeStringsBlock(WriteContext& ctx);

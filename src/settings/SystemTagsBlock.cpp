@@ -52,7 +52,8 @@ void writeSysValueItem(WriteContext& ctx, TreeNode& node, int depth)
         out.writeUInt8("Options", v->Options.toByte());
         out.writeUInt8("DecimalPlaces", v->DecimalPlaces);
         out.closeElement();
-        writeActions(ctx, v->Actions, fullTagReference(kSystemPrefix, v->Name));
+        const QString reference = fullTagReference(kSystemPrefix, v->Name);
+        writeActions(ctx, v->Actions, reference, reference);
         writeOptions2(out, v->Options2);
     }
     out.closeElement();
@@ -65,7 +66,7 @@ void writeSysCommand(WriteContext& ctx, TSystemCommandRec& c)
     out.writeInt32("UniqueID", static_cast<std::int32_t>(c.UniqueID));
     out.writeText("Name", c.Name);
     out.writeText("Comment", c.Comment);
-    out.writeUInt8("AcceptGroup", static_cast<std::uint8_t>(ctx.groupRef(c.AcceptGroup)));
+    out.writeUInt8("AcceptGroup", ctx.groupRefByte(c.AcceptGroup, c.Name));
     out.writeUInt8("CommandSendReaction", ord(c.CommandSendReaction));
     out.closeElement();
 }

@@ -43,12 +43,17 @@ void failSave(const QString& reason)
     throw UserError(QStringLiteral("Error saving settings %1").arg(reason));
 }
 
+std::size_t checkedCount(std::size_t size, std::size_t limit, const QString& owner,
+                         const QString& what)
+{
+    if (size > limit)
+        failSave(QStringLiteral("\"%1\" holds more than %2 %3").arg(owner).arg(limit).arg(what));
+    return size;
+}
+
 void checkListSize(std::size_t size, const TreeNode& owner)
 {
-    if (size > static_cast<std::size_t>(kMaxStoredListSize))
-        failSave(QStringLiteral("\"%1\" holds more than %2 items")
-                     .arg(owner.caption())
-                     .arg(kMaxStoredListSize));
+    checkedCount(size, kMaxStoredListSize, owner.caption(), QStringLiteral("items"));
 }
 
 void checkWriteDepth(int depth)

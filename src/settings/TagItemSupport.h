@@ -35,6 +35,12 @@ EnumSet<TTagOption2> readOptions2(DocumentReader& in);
 
 // Throws UserError "Error saving settings <reason>".
 [[noreturn]] void failSave(const QString& reason);
+// The count of a list written under a count field that holds at most `limit`. A longer
+// list would be cut short in the document, so the save fails instead, naming `owner` and
+// what it holds ("actions", "items", ...). Checked in both encodings, so an XML file always
+// converts to the modem's form.
+std::size_t checkedCount(std::size_t size, std::size_t limit, const QString& owner,
+                         const QString& what);
 // Refuses lists a binary count cannot hold and groups nested too deep.
 void checkListSize(std::size_t size, const TreeNode& owner);
 void checkWriteDepth(int depth);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ActionsBlock.h"
+#include "TagItemSupport.h"
 #include "model/Configuration.h"
 #include "model/ModelError.h"
 #include "model/TagRecords.h"
@@ -37,11 +38,11 @@ void writeTask(WriteContext& ctx, TTask& t)
     out.writeUInt16("StartTimeMM", t.StartTimeMM);
     out.writeUInt16("StartTimeSS", t.StartTimeSS);
     out.writeUInt8("TaskRepeatKind", ord(t.TaskRepeatKind));
-    writeActions(ctx, t.Actions, {});
+    writeActions(ctx, t.Actions, {}, t.TaskName);
     out.writeBinaryUInt8("TaskOptions", t.TaskOptions.toByte());
     out.writeXmlUInt8("ExecuteScheduled",
                       t.TaskOptions.contains(TTaskOption::toExecuteScheduled) ? 1 : 0);
-    out.writeUInt8("ReceiveFrom", static_cast<std::uint8_t>(ctx.groupRef(t.ReceiveFromGroup)));
+    out.writeUInt8("ReceiveFrom", ctx.groupRefByte(t.ReceiveFromGroup, t.TaskName));
     out.closeElement();
 }
 
@@ -78,7 +79,10 @@ void writeTasksBlock(WriteContext& ctx)
     const std::vector<TTask*> tasks = tasksOf(ctx.config);
     ctx.out.openElement("Block");
     ctx.out.writeUInt8("BlockType", ord(TNodeType::ntScheduler));
-    ctx.out.writeBinaryUInt16("NumberOfTasks", static_cast<std::uint16_t>(tasks.size()));
+    const std::size_t count =
+        checkedCount(tasks.size(), kMaxStoredListSize, QStringLiteral("Scheduled tasks"),
+                     QStringLiteral("tasks"));
+    ctx.out.writeBinaryUInt16("NumberOfTasks", static_cast<std::uint16_t>(count));
     for (TTask* task : tasks) writeTask(ctx, *task);
     ctx.out.closeElement();
 }

@@ -31,7 +31,8 @@ void writeVariable(WriteContext& ctx, const TVariableRec& v)
     out.writeUInt8("Options", v.Options.toByte());
     if (v.Options.contains(TTagOption::toUseIgnoreInterval))
         out.writeFloat32("IgnoreChange", v.IgnoreChange);
-    writeActions(ctx, v.Actions, fullTagReference(QStringLiteral("var"), v.Name));
+    const QString reference = fullTagReference(QStringLiteral("var"), v.Name);
+    writeActions(ctx, v.Actions, reference, reference);
     out.writeBool("UseInitialValue", v.UseInitialValue);
     out.writeText("Formula", v.Formula);
     out.writeUInt8("DecimalPlaces", v.DecimalPlaces);

@@ -55,6 +55,33 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCharacterCase{"VAR", true, kReserved}, BadCharacterCase{"var", false, nullptr},
                       BadCharacterCase{"Systems", true, nullptr}));
 
+struct IdentifierCase {
+    const char* name;
+    bool valid;
+};
+
+class TagIdentifier : public ::testing::TestWithParam<IdentifierCase> {};
+
+TEST_P(TagIdentifier, AcceptsLettersOfAnyScriptAndTheDigitsZeroToNine)
+{
+    const auto& c = GetParam();
+    EXPECT_EQ(isValidTagIdentifier(QString::fromUtf8(c.name)), c.valid) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Identifiers, TagIdentifier,
+    ::testing::Values(IdentifierCase{"Pump 1_a", true}, IdentifierCase{"0123456789", true},
+                      IdentifierCase{"Насос Ё", true}, IdentifierCase{"Größe", true},
+                      IdentifierCase{"水泵", true},
+                      IdentifierCase{"Pump\xE2\x81\xB5", false},  // superscript five
+                      IdentifierCase{"Pump\xE2\x91\xA0", false},  // circled one
+                      IdentifierCase{"Pump\xC2\xBD", false},      // vulgar fraction one half
+                      IdentifierCase{"Pump\xE2\x85\xA2", false},  // Roman numeral three
+                      IdentifierCase{"Pump\xD9\xA3", false},      // Arabic-Indic three
+                      IdentifierCase{"Pump\xEF\xBC\x93", false},  // fullwidth three
+                      IdentifierCase{"Pump-1", false}, IdentifierCase{"a.b", false},
+                      IdentifierCase{"a\tb", false}));
+
 TEST(TagNameExists, ScopeIsTheDeviceAndCaseMatters)
 {
     NameTestTree t;

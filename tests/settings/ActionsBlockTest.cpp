@@ -26,7 +26,7 @@ struct ActionsIo {
     {
         BinaryDocumentWriter out(false);
         WriteContext ctx{config, out, saveOptions};
-        writeActions(ctx, actions, owner);
+        writeActions(ctx, actions, owner, owner);
         return out.finish();
     }
     QByteArray writeXml(const SchedEventActions& actions, const QString& owner)
@@ -34,7 +34,7 @@ struct ActionsIo {
         XmlDocumentWriter out;
         out.writeHeader(2, 0);
         WriteContext ctx{config, out, saveOptions};
-        writeActions(ctx, actions, owner);
+        writeActions(ctx, actions, owner, owner);
         return out.finish();
     }
     // Reads an "Actions" element that follows a version-2 header.

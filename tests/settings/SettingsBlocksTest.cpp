@@ -8,6 +8,7 @@
 #include "ByteBuilder.h"
 #include "SettingsFixture.h"
 #include "model/CommRecords.h"
+#include "model/ModelError.h"
 #include "model/PinLayouts.h"
 #include "model/SettingsRecords.h"
 #include "model/TagRecords.h"
@@ -186,19 +187,22 @@ TEST(SettingsBlocks, StringsBlockWithCounts)
     EXPECT_BYTES(binaryBlock(config, writeStringsBlock), b.close());
 }
 
-TEST(SettingsBlocks, StringsBlockStoresAtMost255PerList)
+TEST(SettingsBlocks, StringsBlockStoresUpTo255PerListAndRefusesMore)
 {
     Configuration config;
     auto* strings = config.fStrings->dataAs<TModemStrings>();
     strings->SystemStrings.clear();
-    for (int i = 0; i < 300; ++i)
+    for (int i = 0; i < 255; ++i)
         strings->UserStrings.push_back({QStringLiteral("s%1").arg(i), {}});
-    const QByteArray bytes = binaryBlock(config, writeStringsBlock);
     ByteBuilder expected;
     expected.block(26).u16(0).u16(255);
     for (int i = 0; i < 255; ++i)
         expected.open().text(QStringLiteral("s%1").arg(i)).text("").close();
-    EXPECT_BYTES(bytes, expected.close());
+    EXPECT_BYTES(binaryBlock(config, writeStringsBlock), expected.close());
+
+    // One more would be cut from the document: the block is not written at all.
+    strings->UserStrings.push_back({QStringLiteral("s255"), {}});
+    EXPECT_THROW(binaryBlock(config, writeStringsBlock), UserError);
 }
 
 TEST(SettingsBlocks, TasksBlock)
@@ -300,11 +304,48 @@ TEST(SettingsBlocks, ControllerPinsAreSortedAndCounted)
     b.open().u8(0).close().u8(0).u16(0).close();
     b.u16(1).close();
     EXPECT_BYTES(binaryBlock(config, writeGpioBlock), b);
+}
 
-    // The pin nodes follow the pins to their new places.
-    const TreeNode* output = config.fGPIOOutputs->firstChild()->firstChild();
-    ASSERT_NE(output, nullptr);
-    EXPECT_EQ(output->caption(), output->pin()->NameAsOutput);
+// Panels and the tree view hold pin nodes and pin places while a save runs; a save that
+// reordered the pins or rebuilt the nodes would leave them pointing at freed nodes or at
+// other pins.
+TEST(SettingsBlocks, SavingAControllerConfigurationLeavesPinsAndNodesAsTheyAre)
+{
+    Configuration config;
+    config.systemSettings()->ModemModel = TModemModel::TGH_R_ZEL;
+    auto gpio = buildGpioSettings(TModemModel::TGH_R_ZEL);
+    for (const int socket : {11, 0, 10}) {
+        for (const int number : {2, 1}) {
+            TPinConfig p;
+            p.selectedConfig = TGPIOConfigType::gpioInput;
+            p.canActAsInput = true;
+            p.modemSocketIx = static_cast<std::uint8_t>(socket);
+            p.modemPinIx = static_cast<std::uint8_t>(number);
+            p.NameAsInput = QStringLiteral("in%1_%2").arg(socket).arg(number);
+            gpio->gpio.push_back(p);
+        }
+    }
+    config.replaceGpioSettings(std::move(gpio));
+
+    // Each node of the GPIO branch with its address, caption and pin, then the pin order.
+    const auto snapshot = [&config] {
+        QStringList lines;
+        for (const TreeNode* n = config.fGPIOSettings; n; n = n->nextWithin(config.fGPIOSettings))
+            lines << QStringLiteral("%1 %2 %3")
+                         .arg(reinterpret_cast<quintptr>(n), 0, 16)
+                         .arg(n->caption(), n->pin() ? n->pin()->NameAsInput : QString());
+        for (const TPinConfig& p : config.gpioSettings()->gpio) lines << p.NameAsInput;
+        return lines.join('\n').toStdString();
+    };
+    const auto before = snapshot();
+    ASSERT_EQ(config.gpioSettings()->gpio.front().NameAsInput, QStringLiteral("in11_2"));
+    for (const bool human : {false, true}) {
+        const QByteArray saved = saveSettingsDocument(config, human, false).bytes;
+        EXPECT_EQ(snapshot(), before) << (human ? "XML" : "binary");
+        // The document still lists the pins in hardware order.
+        EXPECT_LT(saved.indexOf("in0_1"), saved.indexOf("in0_2"));
+        EXPECT_LT(saved.indexOf("in10_2"), saved.indexOf("in11_1"));
+    }
 }
 
 // Attribute names of every element of the document, keyed by the block type and the

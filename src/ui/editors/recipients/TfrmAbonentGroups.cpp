@@ -10,6 +10,7 @@
 #include "RecipientWidgets.h"
 #include "TfrmAbonentGroupEdit.h"
 #include "model/Configuration.h"
+#include "model/GroupReferences.h"
 #include "ui/editors/EditorHost.h"
 
 namespace telmara {
@@ -160,7 +161,8 @@ void TfrmAbonentGroups::deleteGroup()
                               QStringLiteral("Are you sure you want to delete the selected "
                                              "group of subscribers?")))
         return;
-    host().configuration().recipients().deleteGroup(id);
+    // References to the group go with it: a later group may be given the same id.
+    deleteRecipientGroup(host().configuration(), id);
     expanded_.remove(id);
     rebuild(-1);
     host().UpdateAllFormsWithNewGroups();
