@@ -16,6 +16,7 @@ public:
     bool isLoading() const override { return loading; }
     bool isAbGroupUpdating() const override { return groupsUpdating; }
     void UpdateAllFormsWithNewGroups() override { ++groupUpdates; }
+    void configurationChanged(TreeNode* node) override { changes.push_back(node); }
     void nodeCaptionChanged(TreeNode* node) override { changedCaptions.push_back(node); }
     QWidget* dialogParent() override { return &window; }
 
@@ -24,6 +25,7 @@ public:
     bool groupsUpdating = false;
     int groupUpdates = 0;
     std::vector<TreeNode*> changedCaptions;
+    std::vector<TreeNode*> changes;  // one entry per committed change
     QWidget window;
 };
 

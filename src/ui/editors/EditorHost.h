@@ -20,6 +20,10 @@ public:
     virtual bool isAbGroupUpdating() const = 0;
     // Refills the group choices of every existing editor (after a group changed).
     virtual void UpdateAllFormsWithNewGroups() = 0;
+    // Every store that changes the configuration ends with this one call (never a display):
+    // the window derives its modified mark and the unsaved-changes question from it. `node`
+    // is the node whose record changed, or null for a change of the whole configuration.
+    virtual void configurationChanged(TreeNode* node) = 0;
     // A node's caption changed: re-sort its siblings and redraw it.
     virtual void nodeCaptionChanged(TreeNode* node) = 0;
     // Parent for message boxes and dialogs.

@@ -225,6 +225,11 @@ void TfrmMain::UpdateAllFormsWithNewGroups()
     dock_->forEachPanel([](PanelKind, EditorPanel& panel) { panel.FillAbonentGroupsList(); });
 }
 
+void TfrmMain::configurationChanged(TreeNode* /*node*/)
+{
+    // The modified mark and the unsaved-changes question build on this.
+}
+
 void TfrmMain::nodeCaptionChanged(TreeNode* node)
 {
     if (!node)

@@ -48,6 +48,7 @@ public:
     bool isLoading() const override { return fIsLoading; }
     bool isAbGroupUpdating() const override { return fAbGroupUpdating; }
     void UpdateAllFormsWithNewGroups() override;
+    void configurationChanged(TreeNode* node) override;
     void nodeCaptionChanged(TreeNode* node) override;
     QWidget* dialogParent() override { return this; }
 
