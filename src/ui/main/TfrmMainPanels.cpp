@@ -7,6 +7,8 @@
 #include "ui/editors/groups/TfrmValuesGroup.h"
 #include "ui/editors/recipients/TfrmAbonentGroups.h"
 #include "ui/editors/recipients/TfrmAbonents.h"
+#include "ui/editors/systemtags/TfrmSystemCommand.h"
+#include "ui/editors/systemtags/TfrmSystemTags.h"
 
 namespace telmara {
 
@@ -25,6 +27,10 @@ EditorPanel* TfrmMain::createPanel(PanelKind kind, QWidget* parent)
         return new TfrmAbonents(*this, parent);
     case PanelKind::AbonentGroups:
         return new TfrmAbonentGroups(*this, parent);
+    case PanelKind::SystemTags:
+        return new TfrmSystemTags(*this, parent);
+    case PanelKind::SystemCommand:
+        return new TfrmSystemCommand(*this, parent);
     default:
         return nullptr;
     }
