@@ -23,6 +23,7 @@
 #include "ui/editors/actions/ActionStack.h"
 #include "ui/editors/actions/TagPickerEdit.h"
 #include "ui/editors/actions/TfrmSchedEventAction.h"
+#include "ui/editors/shared/RecipientGroupCombo.h"
 
 namespace telmara {
 namespace {
@@ -328,6 +329,36 @@ TEST_F(ActionStackTest, PickerIsRebuiltOnOpeningAndWritesTheOwnContextShort)
     field->pickItem(found.first());
     EXPECT_EQ(a.WhatToCompare, "[var." + t1->caption() + "]");
     flushDeletes();
+}
+
+}  // namespace
+}  // namespace telmara
+
+namespace telmara {
+namespace {
+
+TEST_F(ActionStackTest, GroupChoiceListsTheGroupsAndStoresTheChosenId)
+{
+    host.config.recipients().AppendAbonentGroup(5, QStringLiteral("Night shift"), {});
+    appendNewAction(actions(), *level);
+    appendNewAction(actions(), *level)->AlarmGroup = 9;  // a group that is gone
+    stack.showActions(level, &actions(), false);
+    RecipientGroupCombo* groups = panel(0).cbAlarmGroup;
+    ASSERT_EQ(groups->count(), 3);
+    EXPECT_EQ(groups->itemText(2), "Night shift");
+    EXPECT_EQ(groups->currentText(), kAllSubscribersGroupName);
+    EXPECT_EQ(panel(1).cbAlarmGroup->currentIndex(), -1);
+    EXPECT_EQ(actions()[1].AlarmGroup, 9);
+
+    choose(groups, 2);
+    EXPECT_EQ(actions()[0].AlarmGroup, 5);
+    EXPECT_EQ(host.changes, std::vector<TreeNode*>{level});
+
+    // A renamed group is shown under its new name once the groups are redistributed.
+    host.config.recipients().updateGroup(5, QStringLiteral("Day shift"), {});
+    stack.FillAbonentGroupsList();
+    EXPECT_EQ(groups->currentText(), "Day shift");
+    EXPECT_EQ(host.changes.size(), 1u);
 }
 
 }  // namespace

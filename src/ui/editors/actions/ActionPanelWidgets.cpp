@@ -17,6 +17,7 @@
 
 #include "TagPickerEdit.h"
 #include "model/ActionRules.h"
+#include "ui/editors/shared/RecipientGroupCombo.h"
 
 namespace telmara {
 
@@ -146,8 +147,8 @@ ActionPanelWidgets buildActionPanelWidgets(QFrame& frame)
 
     // Message page
     auto* message = new QWidget(pages);
-    w.messageGrid = new QGridLayout(message);
-    w.messageGrid->setContentsMargins(0, 0, 0, 0);
+    auto* grid = new QGridLayout(message);
+    grid->setContentsMargins(0, 0, 0, 0);
     w.edtAlarmText = named(new QLineEdit(message), "edtAlarmText");
     w.chkSendImmediately =
         named(new QCheckBox(tr("Send message immediately"), message), "chkSendImmediately");
@@ -156,22 +157,23 @@ ActionPanelWidgets buildActionPanelWidgets(QFrame& frame)
     w.chkTelegram = named(new QCheckBox(tr("Telegram"), message), "chkTelegram");
     w.cbReceivers = named(new QComboBox(message), "cbReceivers");
     w.cbReceivers->addItems(messageReceiverTexts());
-    w.messageGrid->addWidget(new QLabel(tr("Message text"), message), 0, 0);
-    w.messageGrid->addWidget(w.edtAlarmText, 0, 1);
-    w.messageGrid->addWidget(new QLabel(tr("Subscriber group"), message), 1, 0);
-    // Row 1, column 1 holds the group choice.
+    grid->addWidget(new QLabel(tr("Message text"), message), 0, 0);
+    grid->addWidget(w.edtAlarmText, 0, 1);
+    grid->addWidget(new QLabel(tr("Subscriber group"), message), 1, 0);
+    w.cbAlarmGroup = named(new RecipientGroupCombo(message), "cbAlarmGroup");
+    grid->addWidget(w.cbAlarmGroup, 1, 1);
     auto* via = new QHBoxLayout;
     via->addWidget(w.chkSms);
     via->addWidget(w.chkEmail);
     via->addWidget(w.chkTelegram);
     via->addStretch(1);
-    w.messageGrid->addWidget(new QLabel(tr("Send via"), message), 2, 0);
-    w.messageGrid->addLayout(via, 2, 1);
-    w.messageGrid->addWidget(new QLabel(tr("Receivers"), message), 3, 0);
-    w.messageGrid->addWidget(w.cbReceivers, 3, 1);
-    w.messageGrid->addWidget(w.chkSendImmediately, 4, 1);
-    w.messageGrid->setColumnStretch(1, 1);
-    w.messageGrid->setRowStretch(5, 1);
+    grid->addWidget(new QLabel(tr("Send via"), message), 2, 0);
+    grid->addLayout(via, 2, 1);
+    grid->addWidget(new QLabel(tr("Receivers"), message), 3, 0);
+    grid->addWidget(w.cbReceivers, 3, 1);
+    grid->addWidget(w.chkSendImmediately, 4, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(5, 1);
     pages->addWidget(message);
 
     // Set-variable page

@@ -19,6 +19,7 @@ class QWidget;
 
 namespace telmara {
 
+class RecipientGroupCombo;
 class TagPickerEdit;
 
 // Every pointer is a child of the panel frame (owned by it).
@@ -42,10 +43,10 @@ struct ActionPanelWidgets {
     QComboBox* cbActionType;
     QStackedWidget* pages;
 
-    // Message page; the group choice is placed into `groupRow` by the panel.
+    // Message page
     QLineEdit* edtAlarmText;
     QCheckBox* chkSendImmediately;
-    QGridLayout* messageGrid;
+    RecipientGroupCombo* cbAlarmGroup;
     QCheckBox* chkSms;
     QCheckBox* chkEmail;
     QCheckBox* chkTelegram;

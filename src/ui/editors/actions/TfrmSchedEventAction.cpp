@@ -13,6 +13,8 @@
 #include "model/Configuration.h"
 #include "ui/FlagGuard.h"
 #include "ui/editors/EditorHost.h"
+#include "ui/editors/shared/RecipientGroupCombo.h"
+#include "ui/editors/shared/WheelFilter.h"
 
 namespace telmara {
 
@@ -43,6 +45,7 @@ TfrmSchedEventAction::TfrmSchedEventAction(EditorHost& host, TreeNode* owner,
 {
     FlagGuard guard(fSelfUpdate);
     connectControls();
+    installWheelFilter(this);
     FillAbonentGroupsList();
     UpdateDisplayData();
 }
@@ -141,6 +144,8 @@ void TfrmSchedEventAction::connectControls()
     connect(w_.cbReceivers, &QComboBox::activated, this, [this](int i) {
         store([&](A& a) { a.msgReceivers = static_cast<TMessageReceivers>(i); });
     });
+    connect(w_.cbAlarmGroup, &RecipientGroupCombo::groupChosen, this,
+            [this](int id) { store([&](A& a) { a.AlarmGroup = id; }); });
     connect(w_.cbActionType, &QComboBox::activated, this, &TfrmSchedEventAction::userChoseType);
 
     connect(w_.seDelay, &QSpinBox::valueChanged, this, [this](int v) {
@@ -233,6 +238,7 @@ void TfrmSchedEventAction::UpdateDisplayData()
     w_.chkEmail->setChecked(a.sendByOption.contains(TSendByOption::sboByEmail));
     w_.chkTelegram->setChecked(a.sendByOption.contains(TSendByOption::sboByTelegram));
     selectIndex(w_.cbReceivers, static_cast<int>(a.msgReceivers));
+    w_.cbAlarmGroup->showGroup(a.AlarmGroup);
 
     w_.edtValueToSet->setText(a.ValueToSet);
     w_.edtOutputValue->setText(a.ValueToSet);
@@ -273,7 +279,14 @@ void TfrmSchedEventAction::showChosenSubstringNr(std::uint8_t number)
     w_.seChosenSubStringNr->setValue(number);
 }
 
-void TfrmSchedEventAction::FillAbonentGroupsList() {}
+void TfrmSchedEventAction::FillAbonentGroupsList()
+{
+    FlagGuard guard(fSelfUpdate);
+    w_.cbAlarmGroup->fill(host_.configuration().recipients());
+    // A group that no longer exists shows no selection; the record keeps its id until it
+    // is saved (which writes such an id as the empty group) or the user picks a group.
+    if (fSchedEventAction) w_.cbAlarmGroup->showGroup(fSchedEventAction->AlarmGroup);
+}
 
 void TfrmSchedEventAction::DeleteForm()
 {
