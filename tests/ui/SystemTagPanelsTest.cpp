@@ -4,17 +4,28 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
 
 #include "FakeEditorHost.h"
+#include "model/ActionRules.h"
 #include "model/Configuration.h"
 #include "model/QtPrinters.h"
 #include "model/TagRecords.h"
 #include "settings/FileCommands.h"
 #include "settings/SettingsDocument.h"
+#include "ui/editors/actions/ActionPanelWidgets.h"
+#include "ui/editors/actions/ActionStack.h"
+#include "ui/editors/actions/TfrmSchedEventAction.h"
 #include "ui/editors/systemtags/TfrmSystemCommand.h"
 #include "ui/editors/systemtags/TfrmSystemTags.h"
+#include "ui/editors/systemtags/TfrmSystemValue.h"
+#include "ui/main/PanelDock.h"
+#include "ui/main/TfrmMain.h"
 
 namespace telmara {
 namespace {
@@ -47,6 +58,12 @@ QByteArray withoutTime(const QByteArray& document, bool human)
 QByteArray saved(Configuration& config, bool human)
 {
     return withoutTime(saveSettingsDocument(config, human, false).bytes, human);
+}
+
+// Lets new widgets show and every layout level run: each posts the next one's request.
+void settleLayouts()
+{
+    for (int i = 0; i < 8; ++i) QCoreApplication::sendPostedEvents();
 }
 
 TreeNode* systemValueNode(Configuration& config, const QString& name)
@@ -89,11 +106,12 @@ protected:
         return child<QLabel>(panel, name).text();
     }
 
-    std::vector<EditorPanel*> panels() { return {&tags, &command}; }
+    std::vector<EditorPanel*> panels() { return {&tags, &value, &command}; }
     TSystemTags& rootRecord() { return *host.config.fSystemTags->dataAs<TSystemTags>(); }
 
     test::FakeEditorHost host;
     TfrmSystemTags tags{host};
+    TfrmSystemValue value{host};
     TfrmSystemCommand command{host};
 };
 
@@ -181,6 +199,45 @@ TEST_F(SystemTagPanels, StoredValuesNoListOffersSurviveAnUnrelatedEdit)
     EXPECT_EQ(host.changes.size(), 1u);
 }
 
+TEST_F(SystemTagPanels, SystemValueStoresItsTwoChoicesAndKeepsTheOtherOptionBits)
+{
+    TreeNode* node = systemValueNode(host.config, "gsm_lat");
+    auto* rec = node->dataAs<TSystemValueRec>();
+    rec->Options = {TTagOption::toUseScaling};  // as a document may hold it
+    value.UpdateDisplayData(node);
+    EXPECT_EQ(text(value, "lblNameInSystem"), "sys.gsm_lat");
+    EXPECT_EQ(text(value, "lblComment"), "Latitude of the position determined by the base station");
+    auto& box = child<QCheckBox>(value, "edtDoNotSaveValue");
+    auto& when = child<QComboBox>(value, "cmbWhen");
+    EXPECT_EQ(box.text(),
+              "Do not save the tag in database, despite the configuration of the parent group");
+    EXPECT_FALSE(box.isChecked());
+    EXPECT_TRUE(box.isEnabled());
+    EXPECT_EQ(itemTexts(when),
+              QStringList({"The actions will be executed when the value changes",
+                           "The action will be performed on any update of the value"}));
+    EXPECT_EQ(when.currentIndex(), 0);
+    EXPECT_TRUE(host.changes.empty());
+
+    box.click();
+    EXPECT_TRUE(rec->Options.contains(TTagOption::toDoNotSaveToDB));
+    EXPECT_EQ(host.changes, std::vector<TreeNode*>{node});
+    choose(when, "The action will be performed on any update of the value");
+    EXPECT_TRUE(rec->Options2.contains(TTagOption2::toDoActionsAlways));
+    EXPECT_TRUE(rec->Options.contains(TTagOption::toDoNotSaveToDB));
+    EXPECT_TRUE(rec->Options.contains(TTagOption::toUseScaling));
+    EXPECT_EQ(host.changes.size(), 2u);
+
+    // Another value shows its own state; coming back shows the stored choices.
+    value.UpdateDisplayData(systemValueNode(host.config, "gsm_lon"));
+    EXPECT_FALSE(box.isChecked());
+    EXPECT_EQ(when.currentIndex(), 0);
+    value.UpdateDisplayData(node);
+    EXPECT_TRUE(box.isChecked());
+    EXPECT_EQ(when.currentIndex(), 1);
+    EXPECT_EQ(host.changes.size(), 2u);
+}
+
 TEST_F(SystemTagPanels, EditsSurviveSavingAndReopening)
 {
     for (const bool human : {false, true}) {
@@ -189,12 +246,14 @@ TEST_F(SystemTagPanels, EditsSurviveSavingAndReopening)
         tags.UpdateDisplayData(host.config.fSystemTags);
         choose(child<QComboBox>(tags, "edtAskGroup"), "Operators");
         TreeNode* range = systemValueNode(host.config, "gsm_range");
-        range->dataAs<TSystemValueRec>()->Options = {TTagOption::toDoNotSaveToDB};
-        range->dataAs<TSystemValueRec>()->Options2 = {TTagOption2::toDoActionsAlways};
+        value.UpdateDisplayData(range);
+        child<QCheckBox>(value, "edtDoNotSaveValue").click();
+        choose(child<QComboBox>(value, "cmbWhen"),
+               "The action will be performed on any update of the value");
         command.UpdateDisplayData(systemCommandNode(host.config, "sync_clock"));
         choose(child<QComboBox>(command, "edtAlarmGroup"), "Empty group");
         choose(child<QComboBox>(command, "edtCommandResult"), "Send in success case");
-        ASSERT_EQ(host.changes.size(), 3u);
+        ASSERT_EQ(host.changes.size(), 5u);
 
         const QByteArray document = saveSettingsDocument(host.config, human, false).bytes;
         const auto reopened = loadConfiguration(document, human);
@@ -228,6 +287,7 @@ TEST_F(SystemTagPanels, ShowingNodesOneAfterAnotherChangesNothing)
         const QByteArray before = saved(host.config, human);
         for (TreeNode* node : systemTagNodes(host.config)) {
             if (node->is(TNodeType::ntSystemTags)) tags.UpdateDisplayData(node);
+            if (node->is(TNodeType::ntSystemValue)) value.UpdateDisplayData(node);
             if (node->is(TNodeType::ntSystemCommand)) command.UpdateDisplayData(node);
         }
         for (EditorPanel* panel : panels()) {
@@ -237,6 +297,100 @@ TEST_F(SystemTagPanels, ShowingNodesOneAfterAnotherChangesNothing)
         EXPECT_EQ(saved(host.config, human), before);
     }
     EXPECT_TRUE(host.changes.empty());
+}
+
+TEST_F(SystemTagPanels, NothingIsStoredWhileATreeLoadsOrWithoutARecord)
+{
+    TreeNode* node = systemValueNode(host.config, "gsm_lat");
+    value.UpdateDisplayData(node);
+    host.loading = true;
+    child<QCheckBox>(value, "edtDoNotSaveValue").click();
+    EXPECT_FALSE(node->dataAs<TSystemValueRec>()->Options.contains(TTagOption::toDoNotSaveToDB));
+    host.loading = false;
+
+    value.UpdateDisplayData(nullptr);
+    command.UpdateDisplayData(nullptr);
+    EXPECT_FALSE(child<QCheckBox>(value, "edtDoNotSaveValue").isEnabled());
+    EXPECT_FALSE(child<QComboBox>(command, "edtCommandResult").isEnabled());
+    EXPECT_TRUE(host.changes.empty());
+}
+
+TEST_F(SystemTagPanels, ActionsAreAddedBelowAndTheInnerPanelScrollsOverThem)
+{
+    TreeNode* node = systemValueNode(host.config, "gsm_lat");
+    auto& actions = node->dataAs<TSystemValueRec>()->Actions;
+    value.resize(700, 300);
+    value.show();
+    value.UpdateDisplayData(node);
+    QApplication::processEvents();
+    auto& inner = child<QWidget>(value, "pnlSystemValue");
+    auto& stack = child<ActionStack>(value, "actions");
+    auto& add = child<QPushButton>(value, "btnAddEvent");
+    const int initialHeight = inner.sizeHint().height();
+    EXPECT_EQ(add.text(), "Add action");
+    EXPECT_TRUE(add.isEnabled());
+    // The button stays at the bottom edge, outside the scrolling inner panel.
+    EXPECT_FALSE(inner.isAncestorOf(&add));
+    EXPECT_GE(add.geometry().bottom(), value.height() - add.height() - 20);
+
+    add.click();
+    add.click();
+    settleLayouts();
+    ASSERT_EQ(actions.size(), 2);
+    // The first condition compares the value itself, named without the sys. prefix.
+    EXPECT_EQ(actions[0].WhatToCompare, "[gsm_lat]");
+    EXPECT_EQ(actions[0].CompareWithVal1, "0");
+    EXPECT_EQ(host.changes, (std::vector<TreeNode*>{node, node}));
+    ASSERT_EQ(stack.panelCount(), 2);
+    const int panelHeights =
+        stack.panel(0)->sizeHint().height() + stack.panel(1)->sizeHint().height();
+    EXPECT_GE(inner.sizeHint().height(), initialHeight + panelHeights);
+    EXPECT_LE(inner.sizeHint().height(), initialHeight + panelHeights + 40);
+    // The panels sit below the options, indented, and the area scrolls to the last one.
+    const QPoint first = stack.panel(0)->mapTo(&inner, QPoint(0, 0));
+    EXPECT_EQ(first.x(), 16 + inner.layout()->contentsMargins().left());
+    EXPECT_GT(first.y(), child<QComboBox>(value, "cmbWhen").geometry().bottom());
+    EXPECT_GE(inner.height(),
+              stack.panel(1)->mapTo(&inner, QPoint(0, 0)).y() + stack.panel(1)->height());
+    EXPECT_GT(child<QScrollArea>(value, "scrlSystemValue").verticalScrollBar()->maximum(), 0);
+
+    for (int i = 0; i < 2; ++i) {
+        stack.panel(0)->widgets().btnDelete->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    settleLayouts();
+    EXPECT_TRUE(actions.empty());
+    EXPECT_EQ(inner.sizeHint().height(), initialHeight);
+    EXPECT_EQ(host.changes.size(), 4u);
+
+    // Another node's panel shows that node's actions only.
+    appendNewAction(actions, *node);
+    value.UpdateDisplayData(systemValueNode(host.config, "gsm_lon"));
+    EXPECT_EQ(stack.panelCount(), 0);
+    value.UpdateDisplayData(node);
+    EXPECT_EQ(stack.panelCount(), 1);
+}
+
+TEST(SystemTagPanelsInWindow, TheBranchShowsItsPanelsAndShowingThemStoresNothing)
+{
+    TfrmMain window{ProgramDefaults{}};
+    window.show();
+    Configuration& config = window.configuration();
+    const QByteArray before = saved(config, true);
+    const auto select = [&](TreeNode* node) {
+        window.selectNode(node);
+        QApplication::processEvents();
+        return window.dock().currentPanel();
+    };
+    EXPECT_NE(qobject_cast<TfrmSystemTags*>(select(config.fSystemTags)), nullptr);
+    EXPECT_NE(qobject_cast<TfrmSystemValue*>(select(systemValueNode(config, "gsm_range"))),
+              nullptr);
+    auto* cmd = qobject_cast<TfrmSystemCommand*>(select(systemCommandNode(config, "webserver")));
+    ASSERT_NE(cmd, nullptr);
+    EXPECT_EQ(cmd->findChild<QLabel*>("lblNameInSystem")->text(), "sys.webserver");
+    select(systemCommandNode(config, "reboot"));
+    EXPECT_EQ(cmd->findChild<QLabel*>("lblNameInSystem")->text(), "sys.reboot");
+    EXPECT_EQ(saved(config, true), before);
 }
 
 }  // namespace

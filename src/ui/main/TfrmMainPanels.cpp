@@ -9,6 +9,7 @@
 #include "ui/editors/recipients/TfrmAbonents.h"
 #include "ui/editors/systemtags/TfrmSystemCommand.h"
 #include "ui/editors/systemtags/TfrmSystemTags.h"
+#include "ui/editors/systemtags/TfrmSystemValue.h"
 
 namespace telmara {
 
@@ -29,6 +30,8 @@ EditorPanel* TfrmMain::createPanel(PanelKind kind, QWidget* parent)
         return new TfrmAbonentGroups(*this, parent);
     case PanelKind::SystemTags:
         return new TfrmSystemTags(*this, parent);
+    case PanelKind::SystemValue:
+        return new TfrmSystemValue(*this, parent);
     case PanelKind::SystemCommand:
         return new TfrmSystemCommand(*this, parent);
     default:
