@@ -18,6 +18,7 @@
 #include "model/ActionRules.h"
 #include "model/QtPrinters.h"
 #include "model/TagRecords.h"
+#include "model/TagReferences.h"
 #include "model/TreeAdd.h"
 #include "settings/SettingsDocument.h"
 #include "ui/editors/actions/ActionStack.h"
@@ -359,6 +360,28 @@ TEST_F(ActionStackTest, GroupChoiceListsTheGroupsAndStoresTheChosenId)
     stack.FillAbonentGroupsList();
     EXPECT_EQ(groups->currentText(), "Day shift");
     EXPECT_EQ(host.changes.size(), 1u);
+}
+
+}  // namespace
+}  // namespace telmara
+
+namespace telmara {
+namespace {
+
+TEST_F(ActionStackTest, RefreshShowsReferencesARenameRewroteWithoutStoring)
+{
+    TSchedEventAction& a = *appendNewAction(actions(), *level);
+    a.ActionType = TTaskType::tsSetVariable;
+    a.ValueToSet = QStringLiteral("[Level] * 2");
+    stack.showActions(level, &actions(), false);
+    ChangeTagNameEveryWhere(host.config.root(), QStringLiteral("Level"), QStringLiteral("Height"),
+                            QStringLiteral("Pump"), QStringLiteral("Pump"), nullptr);
+    ASSERT_EQ(a.ValueToSet, "[Height] * 2");
+    stack.refresh();
+    EXPECT_EQ(panel(0).edtWhatToCompare->text(), "[Height]");
+    EXPECT_EQ(panel(0).edtValueToSet->text(), "[Height] * 2");
+    EXPECT_EQ(panel(0).edtOutputValue->text(), "[Height] * 2");
+    EXPECT_TRUE(host.changes.empty());
 }
 
 }  // namespace

@@ -44,6 +44,7 @@ Q_SIGNALS:
 private:
     void connectControls();
     void applyLayout();
+    void showPage(int index);
     bool storingBlocked() const;
     // Runs `change` on the action and reports it when it changed anything.
     void store(const std::function<void(TSchedEventAction&)>& change);
