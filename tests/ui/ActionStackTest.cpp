@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -329,6 +330,19 @@ TEST_F(ActionStackTest, PickerIsRebuiltOnOpeningAndWritesTheOwnContextShort)
     ASSERT_EQ(found.size(), 1);
     field->pickItem(found.first());
     EXPECT_EQ(a.WhatToCompare, "[var." + t1->caption() + "]");
+    flushDeletes();
+
+    // From the keyboard: F4 opens the picker on the field's tag, Enter picks it.
+    QKeyEvent f4(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
+    QApplication::sendEvent(field->lineEdit(), &f4);
+    ASSERT_NE(field->picker(), nullptr);
+    ASSERT_NE(field->picker()->currentItem(), nullptr);
+    EXPECT_EQ(field->picker()->currentItem()->text(0), t1->caption());
+    field->picker()->setCurrentItem(
+        field->picker()->findItems("Level", Qt::MatchExactly | Qt::MatchRecursive).first());
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(field->picker(), &enter);
+    EXPECT_EQ(a.WhatToCompare, "[Level]");
     flushDeletes();
 }
 
