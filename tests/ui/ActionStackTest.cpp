@@ -400,3 +400,21 @@ TEST_F(ActionStackTest, RefreshShowsReferencesARenameRewroteWithoutStoring)
 
 }  // namespace
 }  // namespace telmara
+
+namespace telmara {
+namespace {
+
+// The window may free the tree before its editors when it closes.
+TEST_F(ActionStackTest, StackOutlivingItsActionsIsDestroyedSafely)
+{
+    appendNewAction(actions(), *level);
+    auto late = std::make_unique<ActionStack>(host, nullptr);
+    late->showActions(level, &actions(), false);
+    level->parent()->takeChild(level->indexInParent()).reset();
+    late.reset();
+    flushDeletes();
+    SUCCEED();
+}
+
+}  // namespace
+}  // namespace telmara
