@@ -418,3 +418,46 @@ TEST_F(ActionStackTest, StackOutlivingItsActionsIsDestroyedSafely)
 
 }  // namespace
 }  // namespace telmara
+
+namespace telmara {
+namespace {
+
+TEST_F(ActionStackTest, EditsSurviveSavingAndOpeningAgain)
+{
+    stack.showActions(level, &actions(), false);
+    stack.addButton()->click();
+    stack.addButton()->click();
+    const ActionPanelWidgets& msg = panel(0);
+    type(msg.edtAlarmText, QStringLiteral("Level %1"));
+    msg.chkTelegram->click();
+    choose(msg.cbComparation, 7);
+    type(msg.edtCompareWithVal2, QStringLiteral("[var.max]"));
+    msg.seDelay->setValue(30);
+    const ActionPanelWidgets& parse = panel(1);
+    choose(parse.cbActionType, actionTypeItemIndex(TTaskType::tsParseString));
+    type(parse.edtStringTagToParse, QStringLiteral("[str.reply]"));
+    parse.rbLastSubString->click();
+    parse.chkIsInteger->click();
+    type(parse.edtSubStringToSeek, QStringLiteral("T="));
+    type(parse.edtNumVariableToSet, QStringLiteral("[var.t]"));
+
+    const QByteArray bytes = saveSettingsDocument(host.config, true, false).bytes;
+    Configuration reopened;
+    loadSettingsDocument(reopened, bytes, true);
+    TreeNode* again =
+        reopened.fCommChannels->firstChild()->firstChild()->firstChild()->firstChild();
+    ASSERT_EQ(again->caption(), "Level");
+    const SchedEventActions& read = again->dataAs<TValueRec>()->Actions;
+    ASSERT_EQ(read.size(), 2);
+    EXPECT_TRUE(sameActionContent(read[0], actions()[0]));
+    // A document keeps only the fields of an action's own type.
+    TSchedEventAction parsed = actions()[1];
+    parsed.AlarmGroup = read[1].AlarmGroup;
+    parsed.sendByOption = read[1].sendByOption;
+    EXPECT_TRUE(sameActionContent(read[1], parsed));
+    EXPECT_EQ(read[0].sendByOption.toByte() & 0b111, 0b011);
+    EXPECT_EQ(read[1].ParseStringOptions.toByte(), 0b10'1010);
+}
+
+}  // namespace
+}  // namespace telmara
