@@ -64,7 +64,7 @@ QWidget* formPage(QStackedWidget* pages,
         ++r;
     }
     grid->setColumnStretch(1, 1);
-    grid->setRowStretch(r, 1);
+    grid->setAlignment(Qt::AlignTop);
     pages->addWidget(page);
     return page;
 }
@@ -173,7 +173,7 @@ ActionPanelWidgets buildActionPanelWidgets(QFrame& frame)
     grid->addWidget(w.cbReceivers, 3, 1);
     grid->addWidget(w.chkSendImmediately, 4, 1);
     grid->setColumnStretch(1, 1);
-    grid->setRowStretch(5, 1);
+    grid->setAlignment(Qt::AlignTop);
     pages->addWidget(message);
 
     // Set-variable page
@@ -235,7 +235,7 @@ ActionPanelWidgets buildActionPanelWidgets(QFrame& frame)
     pg->addWidget(new QLabel(tr("Put number to variable:"), parse), 4, 0);
     pg->addWidget(w.edtNumVariableToSet, 4, 1, 1, 3);
     pg->setColumnStretch(2, 1);
-    pg->setRowStretch(5, 1);
+    pg->setAlignment(Qt::AlignTop);
     pages->addWidget(parse);
 
     // USSD page

@@ -50,11 +50,6 @@ TfrmSchedEventAction::TfrmSchedEventAction(EditorHost& host, TreeNode* owner,
     UpdateDisplayData();
 }
 
-TfrmSchedEventAction::~TfrmSchedEventAction()
-{
-    if (fSchedEventAction && fSchedEventAction->form == this) fSchedEventAction->form = nullptr;
-}
-
 bool TfrmSchedEventAction::storingBlocked() const
 {
     return fSelfUpdate || !fSchedEventAction || host_.isLoading() || host_.isAbGroupUpdating();
@@ -206,8 +201,19 @@ void TfrmSchedEventAction::applyLayout()
         secondPart && w_.cbComparation2->currentIndex() > kLastSingleOperandComparation;
     w_.lblAnd2->setVisible(range2);
     w_.edtCompareWithVal4->setVisible(range2);
-    w_.pages->setCurrentIndex(static_cast<int>(actionPageFor(shownType())));
+    showPage(static_cast<int>(actionPageFor(shownType())));
     w_.cbReceivers->setEnabled(fHasInititator);
+}
+
+void TfrmSchedEventAction::showPage(int index)
+{
+    // The pages differ in height: only the shown one may claim room, so the panel is as
+    // tall as its own page.
+    for (int i = 0; i < w_.pages->count(); ++i)
+        w_.pages->widget(i)->setSizePolicy(
+            QSizePolicy::Preferred, i == index ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+    w_.pages->setCurrentIndex(index);
+    w_.pages->adjustSize();
 }
 
 void TfrmSchedEventAction::UpdateDisplayData()
