@@ -40,7 +40,11 @@ TreeNode* deviceNamed(Configuration& config, const QString& name)
 // two saves.
 QByteArray saved(Configuration& config)
 {
-    return saveSettingsDocument(config, false, false).bytes.mid(14);
+    return saveSettingsDocument(config, false, false).bytes;
+}
+QByteArray withoutTime(const QByteArray& document)
+{
+    return document.mid(14);
 }
 
 // Pump (id 1) and Tank (id 2) on the first channel, Boiler (id 1) on a second one; Pump's
@@ -158,8 +162,10 @@ TEST_F(DevicePanel, SelectingNodesChangesNothing)
     rec(pump).MBRegLength = 200;
     rec(pump).LostReaction = 50000;
     rec(boiler).LostReaction = 400;
-    const QByteArray before = saved(host.config);
-    rec(pump).AskGroup = 9;  // a group that does not exist (a save writes 0 for it)
+    // A group that does not exist: a save writes 0 for it (and puts 0 into the record).
+    rec(pump).AskGroup = 9;
+    const QByteArray before = withoutTime(saved(host.config));
+    rec(pump).AskGroup = 9;
 
     for (TreeNode* node : {pump, tank, boiler, pump, static_cast<TreeNode*>(nullptr), tank}) {
         panel.UpdateDisplayData(node);
@@ -171,7 +177,8 @@ TEST_F(DevicePanel, SelectingNodesChangesNothing)
               QStringLiteral("Empty group"));
     EXPECT_EQ(rec(pump).AskGroup, 9) << "a display does not store";
 
-    EXPECT_EQ(saved(host.config), before);
+    const QByteArray after = withoutTime(saved(host.config));
+    EXPECT_EQ(after, before);
     EXPECT_TRUE(host.changes.empty());
 }
 
