@@ -80,7 +80,9 @@ protected:
 
     void typeName(const QString& text)
     {
-        child<QLineEdit>(panel, "edtName")->setText(text);
+        auto* field = child<QLineEdit>(panel, "edtName");
+        field->setText(text);
+        field->setModified(true);  // as typed by the user
         panel.FinishEnteringName();
     }
     void typeModbusId(int id)
