@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 
 #include "FakeEditorHost.h"
 #include "ModalDriver.h"
@@ -16,6 +17,8 @@
 #include "ui/editors/device/TfrmDevice.h"
 #include "ui/editors/shared/Int64SpinBox.h"
 #include "ui/editors/shared/RecipientGroupCombo.h"
+#include "ui/main/PanelDock.h"
+#include "ui/main/TfrmMain.h"
 
 namespace telmara {
 namespace {
@@ -245,6 +248,35 @@ TEST_F(DevicePanel, NothingIsStoredWhileGroupsAreRedistributed)
     EXPECT_NE(rec(tank).RetryNumber, 9);
     EXPECT_EQ(rec(tank).Name, QStringLiteral("Tank"));
     EXPECT_TRUE(host.changes.empty());
+}
+
+// In the window: Modbus devices get this panel, and a name typed into it is committed when
+// the user selects another node, with the device's siblings sorted again.
+TEST(DevicePanelInWindow, ShownForModbusDevicesAndCommitsTheNameOnLeaving)
+{
+    QTemporaryDir dir;
+    TfrmMain window{ProgramDefaults{}};
+    window.setProgramFolder(dir.path());
+    window.show();
+    Configuration& config = window.configuration();
+    TreeNode* channel = config.fCommChannels->firstChild();
+    TreeNode* first = addDevice(config, channel);
+    TreeNode* second = addDevice(config, channel);
+    ASSERT_EQ(channel->child(0), first);
+
+    window.selectNode(first);
+    QApplication::processEvents();
+    auto* panel = qobject_cast<TfrmDevice*>(window.dock().currentPanel());
+    ASSERT_NE(panel, nullptr);
+    auto* field = child<QLineEdit>(*panel, "edtName");
+    field->setText(QStringLiteral("Zulu"));
+    field->setModified(true);
+
+    window.selectNode(second);
+    QApplication::processEvents();
+    EXPECT_EQ(first->dataAs<TDeviceRec>()->Name, QStringLiteral("Zulu"));
+    EXPECT_EQ(channel->child(1), first) << "sorted after the rename";
+    EXPECT_EQ(panel->shownNode(), second);
 }
 
 }  // namespace
