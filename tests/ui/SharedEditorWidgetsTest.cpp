@@ -108,6 +108,7 @@ TEST(ExactDoubleSpinBox, KeepsTheStoredValueUntilTheUserEditsIt)
 
     spin.setDecimals(2);
     spin.setValue(0.125);
+    EXPECT_EQ(spin.maximum(), 100) << "the widening lasts for that value only";
     spin.findChild<QLineEdit*>()->setText(QStringLiteral("2.50"));
     EXPECT_EQ(spin.value(), 2.5);
     EXPECT_TRUE(spin.isEdited());
