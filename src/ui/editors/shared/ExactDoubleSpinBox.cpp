@@ -6,7 +6,8 @@
 
 namespace telmara {
 
-ExactDoubleSpinBox::ExactDoubleSpinBox(QWidget* parent) : QDoubleSpinBox(parent)
+ExactDoubleSpinBox::ExactDoubleSpinBox(QWidget* parent)
+    : QDoubleSpinBox(parent), rangeMinimum_(minimum()), rangeMaximum_(maximum())
 {
     // Every change that does not come from this class's own setters is the user's.
     connect(this, &QDoubleSpinBox::valueChanged, this, [this](double shown) {
@@ -21,8 +22,7 @@ void ExactDoubleSpinBox::setValue(double value)
     FlagGuard guard(programmatic_);
     exact_ = value;
     edited_ = false;
-    if (value < minimum() || value > maximum())
-        QDoubleSpinBox::setRange(std::min(value, minimum()), std::max(value, maximum()));
+    QDoubleSpinBox::setRange(std::min(value, rangeMinimum_), std::max(value, rangeMaximum_));
     QDoubleSpinBox::setValue(value);
 }
 
@@ -34,6 +34,8 @@ double ExactDoubleSpinBox::value() const
 void ExactDoubleSpinBox::setRange(double minimum, double maximum)
 {
     FlagGuard guard(programmatic_);
+    rangeMinimum_ = minimum;
+    rangeMaximum_ = std::max(minimum, maximum);
     QDoubleSpinBox::setRange(minimum, maximum);
 }
 

@@ -12,8 +12,8 @@ class ExactDoubleSpinBox : public QDoubleSpinBox {
 public:
     explicit ExactDoubleSpinBox(QWidget* parent = nullptr);
 
-    // Shows `value` and keeps it exactly. A value outside the range widens the range to
-    // hold it, so it is shown as stored. Never reports an edit.
+    // Shows `value` and keeps it exactly. A value outside the range set by setRange widens
+    // the range until the next setValue, so it is shown as stored. Never reports an edit.
     void setValue(double value);
     // The exact value given to setValue, or the edited value once the user changed it.
     double value() const;
@@ -28,6 +28,8 @@ Q_SIGNALS:
 
 private:
     double exact_ = 0.0;
+    double rangeMinimum_;  // the range set by setRange, before any widening
+    double rangeMaximum_;
     bool edited_ = false;
     bool programmatic_ = false;
 };
