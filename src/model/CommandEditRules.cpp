@@ -75,10 +75,24 @@ int shownAcceptGroup(const Recipients& recipients, int acceptGroup)
     return recipients.groupById(acceptGroup) ? acceptGroup : kEmptyGroupId;
 }
 
+CommandEditorInput commandEditorInput(const TCommandRec& command)
+{
+    CommandEditorInput in;
+    in.writeFunc = command.WriteFunc;
+    in.valueType = command.ValueType;
+    in.adress = command.Adress;
+    in.acceptGroup = command.AcceptGroup;
+    in.useScaling = command.UseScaling;
+    in.scaleMultiply = command.ScaleMultiply;
+    in.scaleCoef = command.ScaleCoef;
+    in.sendReaction = command.CommandSendReaction;
+    return in;
+}
+
 void storeCommandEditorInput(TCommandRec& command, const CommandEditorInput& in)
 {
-    command.WriteFunc = in.writeFunc;
-    command.ValueType = in.valueType;
+    if (in.writeFunc) command.WriteFunc = *in.writeFunc;
+    if (in.valueType) command.ValueType = *in.valueType;
     command.Adress = static_cast<std::uint16_t>(std::clamp(in.adress, 0, 0xFFFF));
     command.AcceptGroup = in.acceptGroup;
     command.UseScaling = in.useScaling;

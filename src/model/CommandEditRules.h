@@ -50,19 +50,25 @@ bool storeCommandValueText(TCommandRec& command, int index, const QString& text)
 // itself, or the empty group 0 when no group has that id any more.
 int shownAcceptGroup(const Recipients& recipients, int acceptGroup);
 
-// Everything the editor writes into the record besides names, count and values. An unknown
-// stored reply code shows no selection: `sendReaction` is then empty and the record keeps
-// its code. The hidden swap boxes are not written: they show the record unchanged.
+// Everything the editor writes into the record besides names, count and values. A stored
+// code without a button or item (write function, type, reply) shows no choice: its field is
+// then empty and the record keeps its code. The hidden swap boxes are not written: they show
+// the record unchanged.
 struct CommandEditorInput {
-    std::uint8_t writeFunc = 0;     // 0 when no function is chosen
-    std::uint8_t valueType = 0;     // 0 when no type button is checked
+    std::optional<std::uint8_t> writeFunc;
+    std::optional<std::uint8_t> valueType;
     int adress = 0;                 // kept within 0 to 65535
     std::int32_t acceptGroup = -1;  // -1 when no group is selected
     bool useScaling = false;
     bool scaleMultiply = false;
     double scaleCoef = 1.0;
     std::optional<TResultSendReaction> sendReaction;
+
+    bool operator==(const CommandEditorInput&) const = default;
 };
+
+// The editor's view of a record, as it shows it.
+CommandEditorInput commandEditorInput(const TCommandRec& command);
 
 void storeCommandEditorInput(TCommandRec& command, const CommandEditorInput& input);
 

@@ -75,8 +75,8 @@ ValueEditorInput valueEditorInput(const TValueRec& v)
 
 void storeValueEditorInput(TValueRec& v, const ValueEditorInput& in)
 {
-    v.ReadFunc = in.readFunc;
-    v.ValueType = in.valueType;
+    if (in.readFunc) v.ReadFunc = *in.readFunc;
+    if (in.valueType) v.ValueType = *in.valueType;
     if (in.reading) v.Reading = *in.reading;
     v.Adress = in.adress;
     if (in.bitNum) v.BitNum = *in.bitNum;

@@ -42,11 +42,13 @@ ValueTypeControls valueTypeControls(const TValueRec& value);
 bool doNotSaveChoiceEnabled(const TreeNode* valueNode);
 
 // Everything the editor writes into the record except the names. Fields that a control may
-// show clamped (a stored number beyond the control's range, an unknown read-out code) are
-// optional: empty means the user did not change that control, and the record keeps its own.
+// not be able to show (a stored number beyond the control's range, a code without an item
+// or button) are optional: empty means the control shows no choice of the user's, and the
+// record keeps its own. No button is checked only for such a stored code: the user cannot
+// uncheck a button.
 struct ValueEditorInput {
-    std::uint8_t readFunc = 0;   // 0 when no function is chosen
-    std::uint8_t valueType = 0;  // 0 when no type button is checked
+    std::optional<std::uint8_t> readFunc;
+    std::optional<std::uint8_t> valueType;
     std::optional<TValueReadingType> reading;
     std::uint16_t adress = 0;
     bool useBit = false;
@@ -64,6 +66,8 @@ struct ValueEditorInput {
     bool useIgnoreInterval = false;
     float ignoreChange = 0;
     bool doActionsAlways = false;
+
+    bool operator==(const ValueEditorInput&) const = default;
 };
 
 // The editor's view of a record (every optional filled), as it shows it.

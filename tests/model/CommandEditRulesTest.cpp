@@ -108,7 +108,12 @@ TEST(CommandStore, WritesTheControlsAndKeepsAnUnknownReplyCode)
     auto cmd = newModbusCommand();
     cmd->ReverseBytes = true;
     cmd->CommandSendReaction = static_cast<TResultSendReaction>(9);
+    cmd->WriteFunc = 1;  // no button stands for it
     CommandEditorInput in;
+    storeCommandEditorInput(*cmd, in);
+    EXPECT_EQ(cmd->WriteFunc, 1);
+    EXPECT_EQ(cmd->ValueType, vt::Word);
+
     in.writeFunc = 16;
     in.valueType = vt::Single;
     in.adress = 70000;

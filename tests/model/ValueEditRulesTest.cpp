@@ -189,7 +189,11 @@ TEST(ValueStore, UneditedClampedControlsKeepTheStoredNumbers)
     value->BitNum = 200;
     value->DecimalPlaces = 40;
     value->Reading = static_cast<TValueReadingType>(77);
+    value->ReadFunc = 9;
+    value->ValueType = valuetype::String;
     ValueEditorInput in = valueEditorInput(*value);
+    in.readFunc.reset();
+    in.valueType.reset();
     in.bitNum.reset();
     in.decimalPlaces.reset();
     in.reading.reset();
@@ -199,6 +203,8 @@ TEST(ValueStore, UneditedClampedControlsKeepTheStoredNumbers)
     EXPECT_EQ(value->BitNum, 200);
     EXPECT_EQ(value->DecimalPlaces, 40);
     EXPECT_EQ(ord(value->Reading), 77);
+    EXPECT_EQ(value->ReadFunc, 9);
+    EXPECT_EQ(value->ValueType, valuetype::String);
 }
 
 }  // namespace
