@@ -46,10 +46,10 @@ bool resizeCommandValues(TCommandRec& command, int count)
     return true;
 }
 
-std::uint16_t commandValueAddress(const TCommandRec& command, int index)
+std::uint16_t commandValueAddress(std::uint16_t start, std::uint8_t valueType, int index)
 {
     const long long address =
-        command.Adress + static_cast<long long>(index) * modbusRegisterCount(command.ValueType);
+        start + static_cast<long long>(index) * modbusRegisterCount(valueType);
     return static_cast<std::uint16_t>(address & 0xFFFF);
 }
 

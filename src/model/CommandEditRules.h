@@ -35,9 +35,9 @@ CommandTypeControls commandTypeControls(const TCommandRec& command);
 // integer 0. Returns false when the count was already `count`.
 bool resizeCommandValues(TCommandRec& command, int count);
 
-// The register or coil address that value `index` of the command is written to, within
-// 16 bits.
-std::uint16_t commandValueAddress(const TCommandRec& command, int index);
+// The register or coil address that value `index` of a command starting at `start` is
+// written to, within 16 bits.
+std::uint16_t commandValueAddress(std::uint16_t start, std::uint8_t valueType, int index);
 
 // A written value as its cell shows it.
 QString commandValueCellText(const CommandValue& value);

@@ -66,15 +66,11 @@ TEST(CommandValues, ResizingKeepsLeadingEntriesAndAddsIntegerZeros)
 
 TEST(CommandValues, AddressesStepByTheTypesRegistersWithin16Bits)
 {
-    auto cmd = newModbusCommand();
-    cmd->ValueType = vt::Boolean;
-    cmd->Adress = 100;
-    EXPECT_EQ(commandValueAddress(*cmd, 0), 100);
-    EXPECT_EQ(commandValueAddress(*cmd, 2), 102);
-    cmd->ValueType = vt::Double;
-    EXPECT_EQ(commandValueAddress(*cmd, 1), 104);
-    cmd->Adress = 65534;
-    EXPECT_EQ(commandValueAddress(*cmd, 1), 2);
+    EXPECT_EQ(commandValueAddress(100, vt::Boolean, 0), 100);
+    EXPECT_EQ(commandValueAddress(100, vt::Boolean, 2), 102);
+    EXPECT_EQ(commandValueAddress(100, vt::Double, 1), 104);
+    EXPECT_EQ(commandValueAddress(100, vt::Single, 3), 106);
+    EXPECT_EQ(commandValueAddress(65534, vt::Double, 1), 2);
 }
 
 TEST(CommandValues, ACellStoresItsTextOnlyWhenEdited)
