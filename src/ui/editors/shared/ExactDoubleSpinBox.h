@@ -1,0 +1,35 @@
+#pragma once
+// A double spin that keeps the exact stored value until the user edits it. QDoubleSpinBox
+// rounds to its decimals and clamps to its range, so a record shown and stored back
+// unedited would otherwise lose digits or be cut to the range.
+
+#include <QDoubleSpinBox>
+
+namespace telmara {
+
+class ExactDoubleSpinBox : public QDoubleSpinBox {
+    Q_OBJECT
+public:
+    explicit ExactDoubleSpinBox(QWidget* parent = nullptr);
+
+    // Shows `value` and keeps it exactly. A value outside the range widens the range to
+    // hold it, so it is shown as stored. Never reports an edit.
+    void setValue(double value);
+    // The exact value given to setValue, or the edited value once the user changed it.
+    double value() const;
+    // Range and decimals without reporting an edit; the exact value is kept.
+    void setRange(double minimum, double maximum);
+    void setDecimals(int decimals);
+    bool isEdited() const { return edited_; }
+
+Q_SIGNALS:
+    // The user changed the value (typing or stepping).
+    void valueEdited(double value);
+
+private:
+    double exact_ = 0.0;
+    bool edited_ = false;
+    bool programmatic_ = false;
+};
+
+}  // namespace telmara

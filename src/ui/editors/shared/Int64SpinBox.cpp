@@ -1,0 +1,98 @@
+#include "Int64SpinBox.h"
+
+#include <QLineEdit>
+#include <QtNumeric>
+#include <algorithm>
+
+namespace telmara {
+
+Int64SpinBox::Int64SpinBox(QWidget* parent) : QAbstractSpinBox(parent)
+{
+    setKeyboardTracking(false);
+    showValue();
+    connect(this, &QAbstractSpinBox::editingFinished, this, &Int64SpinBox::commitTypedText);
+}
+
+void Int64SpinBox::setRange(qint64 minimum, qint64 maximum)
+{
+    minimum_ = minimum;
+    maximum_ = std::max(minimum, maximum);
+    setValue(value_);
+}
+
+void Int64SpinBox::setValue(qint64 value)
+{
+    value_ = std::clamp(value, minimum_, maximum_);
+    showValue();
+}
+
+void Int64SpinBox::showValue()
+{
+    lineEdit()->setText(QString::number(value_));
+}
+
+void Int64SpinBox::stepBy(int steps)
+{
+    commitTypedText();  // a step continues from what the user typed
+    // Saturating arithmetic: the sum may leave the 64-bit range at either end.
+    qint64 delta = 0;
+    qint64 target = 0;
+    if (qMulOverflow(qint64{steps}, step_, &delta) || qAddOverflow(value_, delta, &target))
+        target = (steps > 0) == (step_ > 0) ? maximum_ : minimum_;
+    const qint64 next = std::clamp(target, minimum_, maximum_);
+    if (next == value_) return;
+    value_ = next;
+    showValue();
+    lineEdit()->selectAll();
+    Q_EMIT valueCommitted(value_);
+}
+
+QValidator::State Int64SpinBox::validate(QString& input, int& /*pos*/) const
+{
+    const QString text = input.trimmed();
+    if (text.isEmpty() || (text == u"-" && minimum_ < 0) || (text == u"+" && maximum_ > 0))
+        return QValidator::Intermediate;
+    bool ok = false;
+    const qint64 v = text.toLongLong(&ok);
+    if (!ok) {
+        // Digits beyond the 64-bit range can never become valid; anything else neither.
+        return QValidator::Invalid;
+    }
+    if (v < 0 && minimum_ >= 0) return QValidator::Invalid;
+    if (v >= minimum_ && v <= maximum_) return QValidator::Acceptable;
+    return QValidator::Intermediate;
+}
+
+void Int64SpinBox::fixup(QString& input) const
+{
+    bool ok = false;
+    const qint64 v = input.trimmed().toLongLong(&ok);
+    input = QString::number(ok ? std::clamp(v, minimum_, maximum_) : value_);
+}
+
+QAbstractSpinBox::StepEnabled Int64SpinBox::stepEnabled() const
+{
+    if (isReadOnly()) return StepNone;
+    StepEnabled enabled = StepNone;
+    if (value_ > minimum_) enabled |= StepDownEnabled;
+    if (value_ < maximum_) enabled |= StepUpEnabled;
+    return enabled;
+}
+
+void Int64SpinBox::commitTypedText()
+{
+    QString text = lineEdit()->text();
+    int pos = 0;
+    if (validate(text, pos) != QValidator::Acceptable) fixup(text);
+    bool ok = false;
+    const qint64 typed = text.trimmed().toLongLong(&ok);
+    if (!ok || typed == value_) {
+        showValue();
+        return;
+    }
+    value_ = std::clamp(typed, minimum_, maximum_);
+    showValue();
+    Q_EMIT valueCommitted(value_);
+}
+
+}  // namespace telmara
