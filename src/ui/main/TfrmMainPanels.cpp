@@ -3,30 +3,36 @@
 
 #include "TfrmMain.h"
 #include "ui/editors/TfrmInfo.h"
+#include "ui/editors/commands/TfrmCommand.h"
 #include "ui/editors/groups/TfrmCommandsGroup.h"
 #include "ui/editors/groups/TfrmValuesGroup.h"
 #include "ui/editors/recipients/TfrmAbonentGroups.h"
 #include "ui/editors/recipients/TfrmAbonents.h"
+#include "ui/editors/values/TfrmValue.h"
 
 namespace telmara {
 
 EditorPanel* TfrmMain::createPanel(PanelKind kind, QWidget* parent)
 {
     switch (kind) {
-    case PanelKind::SchedulerInfo:
-    case PanelKind::StringsInfo:
-    case PanelKind::ChannelsInfo:
-        return new TfrmInfo(*this, parent);
-    case PanelKind::ValuesGroup:
-        return new TfrmValuesGroup(*this, parent);
-    case PanelKind::CommandsGroup:
-        return new TfrmCommandsGroup(*this, parent);
-    case PanelKind::Abonents:
-        return new TfrmAbonents(*this, parent);
-    case PanelKind::AbonentGroups:
-        return new TfrmAbonentGroups(*this, parent);
-    default:
-        return nullptr;
+        case PanelKind::SchedulerInfo:
+        case PanelKind::StringsInfo:
+        case PanelKind::ChannelsInfo:
+            return new TfrmInfo(*this, parent);
+        case PanelKind::ValuesGroup:
+            return new TfrmValuesGroup(*this, parent);
+        case PanelKind::CommandsGroup:
+            return new TfrmCommandsGroup(*this, parent);
+        case PanelKind::Abonents:
+            return new TfrmAbonents(*this, parent);
+        case PanelKind::AbonentGroups:
+            return new TfrmAbonentGroups(*this, parent);
+        case PanelKind::Value:
+            return new TfrmValue(*this, parent);
+        case PanelKind::Command:
+            return new TfrmCommand(*this, parent);
+        default:
+            return nullptr;
     }
 }
 
