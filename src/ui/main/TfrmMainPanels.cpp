@@ -15,24 +15,24 @@ namespace telmara {
 EditorPanel* TfrmMain::createPanel(PanelKind kind, QWidget* parent)
 {
     switch (kind) {
-        case PanelKind::SchedulerInfo:
-        case PanelKind::StringsInfo:
-        case PanelKind::ChannelsInfo:
-            return new TfrmInfo(*this, parent);
-        case PanelKind::ValuesGroup:
-            return new TfrmValuesGroup(*this, parent);
-        case PanelKind::CommandsGroup:
-            return new TfrmCommandsGroup(*this, parent);
-        case PanelKind::Abonents:
-            return new TfrmAbonents(*this, parent);
-        case PanelKind::AbonentGroups:
-            return new TfrmAbonentGroups(*this, parent);
-        case PanelKind::Value:
-            return new TfrmValue(*this, parent);
-        case PanelKind::Command:
-            return new TfrmCommand(*this, parent);
-        default:
-            return nullptr;
+    case PanelKind::SchedulerInfo:
+    case PanelKind::StringsInfo:
+    case PanelKind::ChannelsInfo:
+        return new TfrmInfo(*this, parent);
+    case PanelKind::ValuesGroup:
+        return new TfrmValuesGroup(*this, parent);
+    case PanelKind::CommandsGroup:
+        return new TfrmCommandsGroup(*this, parent);
+    case PanelKind::Abonents:
+        return new TfrmAbonents(*this, parent);
+    case PanelKind::AbonentGroups:
+        return new TfrmAbonentGroups(*this, parent);
+    case PanelKind::Value:
+        return new TfrmValue(*this, parent);
+    case PanelKind::Command:
+        return new TfrmCommand(*this, parent);
+    default:
+        return nullptr;
     }
 }
 
