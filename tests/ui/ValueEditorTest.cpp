@@ -2,14 +2,18 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <limits>
 
 #include "ModalDriver.h"
 #include "ModbusTagFixture.h"
 #include "model/QtPrinters.h"
 #include "model/ValueTypes.h"
+#include "ui/editors/actions/ActionStack.h"
+#include "ui/editors/actions/TfrmSchedEventAction.h"
 #include "ui/editors/shared/ExactDoubleSpinBox.h"
 #include "ui/editors/shared/Int64SpinBox.h"
 #include "ui/editors/values/CodeRadioGroup.h"
@@ -249,6 +253,30 @@ TEST_F(ValueEditor, ATakenNameIsRefusedWithItsMessageAndTheFieldGetsTheStoredNam
     EXPECT_EQ(rec(level).Name, "Level");
     EXPECT_EQ(w<QLineEdit>("edtName")->text(), "Level");
     EXPECT_TRUE(host.changes.empty());
+}
+
+TEST_F(ValueEditor, TheValuesActionsAreShownAddedAndDeletedInOrder)
+{
+    for (const char* text : {"one", "two", "three"}) {
+        TSchedEventAction a;
+        a.ActionType = TTaskType::tsSendMessageToGroup;
+        a.AlarmText = QString::fromLatin1(text);
+        rec(level).Actions.append(a);
+    }
+    panel.UpdateDisplayData(level);
+    auto* stack = w<ActionStack>("actions");
+    ASSERT_EQ(stack->panelCount(), 3);
+
+    stack->panel(1)->widgets().btnDelete->click();
+    ASSERT_EQ(rec(level).Actions.size(), 2);
+    EXPECT_EQ(rec(level).Actions[0].AlarmText, "one");
+    EXPECT_EQ(rec(level).Actions[1].AlarmText, "three");
+
+    stack->addButton()->click();
+    ASSERT_EQ(rec(level).Actions.size(), 3);
+    EXPECT_EQ(rec(level).Actions[2].WhatToCompare, "[Level]");
+    EXPECT_EQ(stack->panelCount(), 3);
+    for (TreeNode* changed : host.changes) EXPECT_EQ(changed, level);
 }
 
 // The whole way through the window: open a file, rename a value that another device's

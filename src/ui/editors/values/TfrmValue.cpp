@@ -17,6 +17,7 @@
 #include "model/TreeNode.h"
 #include "model/ValueTypes.h"
 #include "ui/editors/EditorHost.h"
+#include "ui/editors/actions/ActionStack.h"
 #include "ui/editors/groups/GroupTable.h"
 #include "ui/editors/shared/ExactDoubleSpinBox.h"
 #include "ui/editors/shared/Int64SpinBox.h"
@@ -95,7 +96,8 @@ TfrmValue::TfrmValue(EditorHost& host, QWidget* parent)
           checkBox(QStringLiteral("edtIgnoreChanges"),
                    tr("Ignore the change in the value within the accumulated deviation"), this)),
       edtChangeToIngore(doubleSpin(QStringLiteral("edtChangeToIngore"), 4, 0, this)),
-      cmbWhen(new QComboBox(this))
+      cmbWhen(new QComboBox(this)),
+      actions_(new ActionStack(host, this))
 {
     edtName->setObjectName(QStringLiteral("edtName"));
     edtName->setMaxLength(255);
@@ -107,6 +109,7 @@ TfrmValue::TfrmValue(EditorHost& host, QWidget* parent)
     edtRead->setObjectName(QStringLiteral("edtRead"));
     edtScaleAct->setObjectName(QStringLiteral("edtScaleAct"));
     cmbWhen->setObjectName(QStringLiteral("cmbWhen"));
+    actions_->setObjectName(QStringLiteral("actions"));
 
     for (const FunctionChoice& f : modbusReadFunctions())
         edtFunc->addChoice(f.number, choiceText(f.caption));
@@ -189,6 +192,7 @@ void TfrmValue::buildLayout()
     layout->addLayout(names);
     layout->addLayout(choices);
     layout->addLayout(grid);
+    layout->addWidget(actions_);
     layout->addStretch(1);
 }
 
@@ -221,6 +225,7 @@ void TfrmValue::UpdateDisplayData(TreeNode* node)
     SelfUpdateGuard guard(selfUpdate_);
     PaintingSuspended painting(*this);
 
+    actions_->showActions(nullptr, nullptr, false);
     fData = node ? node->dataAs<TValueRec>() : nullptr;
     setShownNode(fData ? node : nullptr);
     setEnabled(fData != nullptr);
@@ -258,6 +263,7 @@ void TfrmValue::UpdateDisplayData(TreeNode* node)
     cmbWhen->setCurrentIndex(v.Options2.contains(TTagOption2::toDoActionsAlways) ? 1 : 0);
 
     shownInput_ = collectInput();
+    actions_->showActions(node, &fData->Actions, false);
 }
 
 void TfrmValue::applyControlRules()
@@ -333,6 +339,9 @@ void TfrmValue::FinishEnteringName()
     aliasCommitter_->commit();
 }
 
-void TfrmValue::FillAbonentGroupsList() {}
+void TfrmValue::FillAbonentGroupsList()
+{
+    actions_->FillAbonentGroupsList();
+}
 
 }  // namespace telmara

@@ -69,6 +69,7 @@ private:
     QCheckBox* edtIgnoreChanges;
     ExactDoubleSpinBox* edtChangeToIngore;
     QComboBox* cmbWhen;
+    ActionStack* actions_;
     NameCommitter* nameCommitter_;
     NameCommitter* aliasCommitter_;
 };
