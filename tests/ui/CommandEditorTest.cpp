@@ -193,10 +193,12 @@ TEST_F(CommandEditor, NamesWithAHyphenOrEmptyAreRefusedAndTheStoredNameComesBack
     panel.UpdateDisplayData(start);
     auto* name = w<QLineEdit>("edtName");
     name->setText(QStringLiteral("Pump-1"));
+    name->setModified(true);
     panel.FinishEnteringName();
     EXPECT_EQ(rec(start).Name, "Start");
     EXPECT_EQ(name->text(), "Start");
     name->setText(QStringLiteral("  "));
+    name->setModified(true);
     panel.FinishEnteringName();
     EXPECT_EQ(rec(start).Name, "Start");
     EXPECT_EQ(name->text(), "Start");
@@ -208,6 +210,7 @@ TEST_F(CommandEditor, NamesWithAHyphenOrEmptyAreRefusedAndTheStoredNameComesBack
     EXPECT_TRUE(host.changes.empty());
 
     name->setText(QStringLiteral("Run"));
+    name->setModified(true);
     panel.FinishEnteringName();
     EXPECT_EQ(start->caption(), "Run");
     EXPECT_EQ(level->dataAs<TValueRec>()->Actions[0].CommandName, "[Pump.Run]");

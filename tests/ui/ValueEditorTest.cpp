@@ -227,6 +227,7 @@ TEST_F(ValueEditor, RenamingRewritesReferencesAndAnAliasFromNothingRewritesNone)
 
     panel.UpdateDisplayData(level);
     w<QLineEdit>("edtName")->setText(QStringLiteral("Height"));
+    w<QLineEdit>("edtName")->setModified(true);
     panel.FinishEnteringName();
     EXPECT_EQ(rec(level).Name, "Height");
     EXPECT_EQ(level->caption(), "Height");
@@ -235,6 +236,7 @@ TEST_F(ValueEditor, RenamingRewritesReferencesAndAnAliasFromNothingRewritesNone)
     EXPECT_FALSE(host.changes.empty());
 
     w<QLineEdit>("edtAlias")->setText(QStringLiteral("lvl"));
+    w<QLineEdit>("edtAlias")->setModified(true);
     panel.FinishEnteringName();
     EXPECT_EQ(rec(level).Alias, "lvl");
     EXPECT_EQ(rec(other).Actions[0].AlarmText, "[Pump.Height] [Pump.Height] [Level] []");
@@ -248,6 +250,7 @@ TEST_F(ValueEditor, ATakenNameIsRefusedWithItsMessageAndTheFieldGetsTheStoredNam
     modals.answerMessageBox(QMessageBox::Ok);
     panel.UpdateDisplayData(level);
     w<QLineEdit>("edtName")->setText(QStringLiteral("Flow"));
+    w<QLineEdit>("edtName")->setModified(true);
     panel.FinishEnteringName();
     EXPECT_EQ(modals.texts(), QStringList({"Already exists value with name \"Flow\"."}));
     EXPECT_EQ(rec(level).Name, "Level");
@@ -320,6 +323,7 @@ TEST(ValueEditorInWindow, ARenameReachesTheSavedFile)
     ASSERT_EQ(panel->shownNode(), level);
     auto* name = panel->findChild<QLineEdit*>(QStringLiteral("edtName"));
     name->setText(QStringLiteral("Height"));
+    name->setModified(true);
     Q_EMIT name->editingFinished();  // the user leaves the field
     ASSERT_TRUE(window.SaveToFile(path));
     EXPECT_TRUE(modals.unexpected().isEmpty()) << modals.unexpected().join('\n').toStdString();

@@ -319,8 +319,10 @@ void TfrmCommand::store(bool listChanged, bool resort)
 
 void TfrmCommand::FinishEnteringName()
 {
-    nameCommitter_->commit();
-    aliasCommitter_->commit();
+    // Only the user's own typing is a pending edit: a field showing the record's text as
+    // displayed has nothing to commit, even when the record changed since.
+    if (edtName->isModified()) nameCommitter_->commit();
+    if (edtAlias->isModified()) aliasCommitter_->commit();
 }
 
 void TfrmCommand::FillAbonentGroupsList()
