@@ -30,6 +30,7 @@ namespace telmara {
 namespace {
 
 constexpr int kResultCount = 4;
+constexpr double kSpinLimit = 1e9;
 
 QLabel* buddyLabel(const QString& text, QWidget* buddy, QWidget* parent)
 {
@@ -82,7 +83,7 @@ TfrmCommand::TfrmCommand(EditorHost& host, QWidget* parent)
     edtValues->setRange(1, kMaxCommandValueCount);
     edtScaleAct->addItems(scaleOperationTexts());
     edtScaleTo->setDecimals(4);
-    edtScaleTo->setRange(-1e9, 1e9);
+    edtScaleTo->setRange(-kSpinLimit, kSpinLimit);
     edtCommandResult->addItems(commandResultTexts());
     // The swap options of a command are kept as stored but not offered.
     edtReverseBytes->hide();
@@ -223,6 +224,8 @@ void TfrmCommand::UpdateDisplayData(TreeNode* node)
     edtAlarmGroup->showGroup(shownAcceptGroup(host().configuration().recipients(), c.AcceptGroup));
     edtUseScale->setChecked(c.UseScaling);
     edtScaleAct->setCurrentIndex(c.ScaleMultiply ? 1 : 0);
+    // A previous number outside the usual range widened it; start from the usual range.
+    edtScaleTo->setRange(-kSpinLimit, kSpinLimit);
     edtScaleTo->setValue(c.ScaleCoef);
     const int result = ord(c.CommandSendReaction);
     edtCommandResult->setCurrentIndex(result < kResultCount ? result : -1);

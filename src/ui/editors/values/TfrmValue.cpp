@@ -251,6 +251,10 @@ void TfrmValue::UpdateDisplayData(TreeNode* node)
     edtReverseBytes->setChecked(has(TTagOption::toReverseBytes));
     edtReverseWords->setChecked(has(TTagOption::toReverseWords));
     edtScaleAct->setCurrentIndex(has(TTagOption::toScaleMultiply) ? 1 : 0);
+    // A previous node's number outside the usual range widened it; start from it again.
+    edtScaleTo->setRange(-kSpinLimit, kSpinLimit);
+    edtScaleOffset->setRange(-kSpinLimit, kSpinLimit);
+    edtChangeToIngore->setRange(0, kSpinLimit);
     edtScaleTo->setValue(v.ScaleCoef);
     edtScaleOffset->setValue(v.ScaleOffset);
     edtUnknownValue->setValue(v.NullValue);
