@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <limits>
@@ -11,6 +12,7 @@
 #include "ModalDriver.h"
 #include "ModbusTagFixture.h"
 #include "model/QtPrinters.h"
+#include "model/SampleConfiguration.h"
 #include "model/ValueTypes.h"
 #include "ui/editors/actions/ActionStack.h"
 #include "ui/editors/actions/TfrmSchedEventAction.h"
@@ -333,6 +335,43 @@ TEST(ValueEditorInWindow, ARenameReachesTheSavedFile)
     const TreeNode* volume = test::tagNode(reopened->root(), "Tank", TNodeType::ntValue, "Volume");
     ASSERT_NE(volume, nullptr);
     EXPECT_EQ(volume->dataAs<TValueRec>()->Actions[0].AlarmText, "Pump level [Pump.Height]");
+}
+
+// Walking through values and commands in the window, each shown by its editor, changes
+// nothing: the saved document stays the same.
+TEST(ValueEditorInWindow, SelectingTagsOneAfterAnotherChangesNothing)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sample.xml"));
+    {
+        Configuration sample;
+        sample.NewConfiguration();
+        buildSampleConfiguration(sample, SampleSize{3, 12, 3, 2});
+        saveToFile(sample, path);
+    }
+    const auto document = [&path] {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return QString::fromUtf8(file.readAll())
+            .remove(QRegularExpression(QStringLiteral(" DateTime=\"[^\"]*\"")));
+    };
+    const QString before = document();
+
+    test::ModalDriver modals;
+    TfrmMain window{ProgramDefaults{}};
+    window.setProgramFolder(dir.path());
+    window.show();
+    ASSERT_TRUE(window.OpenFromFile(path, true));
+    int shown = 0;
+    for (TreeNode* n = window.configuration().root().firstChild(); n; n = n->nextInTreeOrder()) {
+        if (!n->is(TNodeType::ntValue) && !n->is(TNodeType::ntCommand)) continue;
+        window.selectNode(n);
+        if (window.dock().currentPanel() && window.dock().currentPanel()->shownNode() == n) ++shown;
+    }
+    EXPECT_EQ(shown, 3 * (12 + 3));
+    ASSERT_TRUE(window.SaveToFile(path));
+    EXPECT_EQ(document().toStdString(), before.toStdString());
+    EXPECT_TRUE(modals.unexpected().isEmpty()) << modals.unexpected().join('\n').toStdString();
 }
 
 }  // namespace
