@@ -155,6 +155,11 @@ struct Refusal {
     bool restoreField;
 };
 
+void PrintTo(const Refusal& r, std::ostream* os)
+{
+    *os << r.label << " \"" << r.typed << '"';
+}
+
 class NameRefused : public NameCommit, public ::testing::WithParamInterface<Refusal> {
 protected:
     TreeNode* pick(const char* which)

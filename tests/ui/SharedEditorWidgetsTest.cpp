@@ -218,6 +218,12 @@ protected:
         device->setCaption(name);
     }
     QString& storedName() { return pump->dataAs<TBasicDevice>()->Name; }
+    // As the user types: the field counts as edited.
+    void type(const QString& text)
+    {
+        field.setText(text);
+        field.setModified(true);
+    }
 
     test::FakeEditorHost host;
     test::ModalDriver driver;
@@ -233,10 +239,10 @@ protected:
 
 TEST_F(NameCommit, CommitsOnceAndReportsTheChange)
 {
-    field.setText(QStringLiteral(" Well "));
+    type(QStringLiteral(" Well "));
     driver.answerMessageBox(QMessageBox::Ok);
     EXPECT_FALSE(committer.commit()) << "spaces around a device name are refused";
-    field.setText(QStringLiteral("Well"));
+    type(QStringLiteral("Well"));
     Q_EMIT field.editingFinished();
     EXPECT_FALSE(committer.commit()) << "the window's second commit is a no-op";
 
@@ -252,7 +258,7 @@ TEST_F(NameCommit, CommitsOnceAndReportsTheChange)
 
 TEST_F(NameCommit, RefusalShowsTheMessageOnceAndPutsTheStoredNameBack)
 {
-    field.setText(QStringLiteral("BOILER"));
+    type(QStringLiteral("BOILER"));
     bool reentered = true;
     driver.onNextModal([&](QWidget* box) {
         // The box took the focus: the field's own commit runs meanwhile and must not.
@@ -269,10 +275,18 @@ TEST_F(NameCommit, RefusalShowsTheMessageOnceAndPutsTheStoredNameBack)
     EXPECT_TRUE(driver.allHandled());
 }
 
+TEST_F(NameCommit, AFieldTheUserDidNotEditIsNeverWrittenBack)
+{
+    rename(pump, QStringLiteral("Well"));  // changed elsewhere while the field shows "Pump"
+    EXPECT_FALSE(committer.commit());
+    EXPECT_EQ(storedName(), QStringLiteral("Well"));
+    EXPECT_TRUE(host.changes.empty());
+}
+
 TEST_F(NameCommit, NothingIsCommittedWhileStoringIsBlocked)
 {
     host.loading = true;
-    field.setText(QStringLiteral("Well"));
+    type(QStringLiteral("Well"));
     EXPECT_FALSE(committer.commit());
     EXPECT_EQ(storedName(), QStringLiteral("Pump"));
     EXPECT_TRUE(host.changes.empty());

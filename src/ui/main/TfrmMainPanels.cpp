@@ -4,6 +4,7 @@
 #include "TfrmMain.h"
 #include "ui/editors/TfrmInfo.h"
 #include "ui/editors/commands/TfrmCommand.h"
+#include "ui/editors/device/TfrmDevice.h"
 #include "ui/editors/groups/TfrmCommandsGroup.h"
 #include "ui/editors/groups/TfrmValuesGroup.h"
 #include "ui/editors/recipients/TfrmAbonentGroups.h"
@@ -19,6 +20,8 @@ EditorPanel* TfrmMain::createPanel(PanelKind kind, QWidget* parent)
     case PanelKind::StringsInfo:
     case PanelKind::ChannelsInfo:
         return new TfrmInfo(*this, parent);
+    case PanelKind::Device:
+        return new TfrmDevice(*this, parent);
     case PanelKind::ValuesGroup:
         return new TfrmValuesGroup(*this, parent);
     case PanelKind::CommandsGroup:

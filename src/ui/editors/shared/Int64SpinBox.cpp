@@ -1,6 +1,8 @@
 #include "Int64SpinBox.h"
 
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QtNumeric>
 #include <algorithm>
 
@@ -45,6 +47,25 @@ void Int64SpinBox::stepBy(int steps)
     showValue();
     lineEdit()->selectAll();
     Q_EMIT valueCommitted(value_);
+}
+
+QSize Int64SpinBox::sizeHint() const
+{
+    ensurePolished();
+    const QFontMetrics fm = fontMetrics();
+    // Two more pixels for the cursor, as Qt's own spins reserve.
+    const int width = std::max(fm.horizontalAdvance(QString::number(minimum_)),
+                               fm.horizontalAdvance(QString::number(maximum_))) +
+                      2;
+    QStyleOptionSpinBox option;
+    initStyleOption(&option);
+    const QSize text(width, lineEdit()->sizeHint().height());
+    return style()->sizeFromContents(QStyle::CT_SpinBox, &option, text, this);
+}
+
+QSize Int64SpinBox::minimumSizeHint() const
+{
+    return sizeHint();
 }
 
 QValidator::State Int64SpinBox::validate(QString& input, int& /*pos*/) const

@@ -23,8 +23,14 @@ public:
     void setValue(qint64 value);
     qint64 value() const { return value_; }
 
+    // Takes over what the user typed but has not finished (before a save, for example).
+    void commitTypedText();
+
     void stepBy(int steps) override;
     QValidator::State validate(QString& input, int& pos) const override;
+    // Wide enough for the longest number of the range.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
     void fixup(QString& input) const override;
 
 Q_SIGNALS:
@@ -35,7 +41,6 @@ protected:
     StepEnabled stepEnabled() const override;
 
 private:
-    void commitTypedText();
     void showValue();
 
     qint64 minimum_ = 0;

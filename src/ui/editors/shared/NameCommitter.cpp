@@ -26,13 +26,17 @@ NameCommitter::NameCommitter(EditorHost& host, QLineEdit& field, const NameField
 
 bool NameCommitter::commit()
 {
-    if (committing_ || (blocked_ && blocked_())) return false;
+    // Only the user's own edit is committed: a field whose text was merely shown (and may
+    // be stale after the record changed elsewhere) never writes it back.
+    if (committing_ || !field_.isModified() || (blocked_ && blocked_())) return false;
     const Target target = target_();
     if (!target.node || !target.stored) return false;
     FlagGuard guard(committing_);
 
     const NameCommitOutcome outcome =
         commitTagName(host_.configuration(), *target.node, *target.stored, field_.text(), rule_);
+    if (outcome.status != NameCommitOutcome::Status::Refused || outcome.restoreField)
+        field_.setModified(false);
     if (outcome.committed()) {
         if (outcome.restoreField) putStoredTextBack(*target.stored);
         if (outcome.captionChanged) host_.nodeCaptionChanged(target.node);

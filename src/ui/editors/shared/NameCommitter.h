@@ -34,8 +34,9 @@ public:
     NameCommitter(EditorHost& host, QLineEdit& field, const NameFieldRule& rule,
                   TargetSource target, Blocked blocked);
 
-    // Commits the field's text now. A second commit of the same text, and a commit started
-    // while one runs (its message box moves the focus), do nothing. True when stored.
+    // Commits the field's text now when the user edited it (QLineEdit::isModified). A second
+    // commit of the same edit, and a commit started while one runs (its message box moves
+    // the focus), do nothing. True when stored.
     bool commit();
 
 Q_SIGNALS:
