@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -330,6 +331,19 @@ TEST_F(ActionStackTest, PickerIsRebuiltOnOpeningAndWritesTheOwnContextShort)
     field->pickItem(found.first());
     EXPECT_EQ(a.WhatToCompare, "[var." + t1->caption() + "]");
     flushDeletes();
+
+    // From the keyboard: F4 opens the picker on the field's tag, Enter picks it.
+    QKeyEvent f4(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
+    QApplication::sendEvent(field->lineEdit(), &f4);
+    ASSERT_NE(field->picker(), nullptr);
+    ASSERT_NE(field->picker()->currentItem(), nullptr);
+    EXPECT_EQ(field->picker()->currentItem()->text(0), t1->caption());
+    field->picker()->setCurrentItem(
+        field->picker()->findItems("Level", Qt::MatchExactly | Qt::MatchRecursive).first());
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(field->picker(), &enter);
+    EXPECT_EQ(a.WhatToCompare, "[Level]");
+    flushDeletes();
 }
 
 }  // namespace
@@ -382,6 +396,67 @@ TEST_F(ActionStackTest, RefreshShowsReferencesARenameRewroteWithoutStoring)
     EXPECT_EQ(panel(0).edtValueToSet->text(), "[Height] * 2");
     EXPECT_EQ(panel(0).edtOutputValue->text(), "[Height] * 2");
     EXPECT_TRUE(host.changes.empty());
+}
+
+}  // namespace
+}  // namespace telmara
+
+namespace telmara {
+namespace {
+
+// The window may free the tree before its editors when it closes.
+TEST_F(ActionStackTest, StackOutlivingItsActionsIsDestroyedSafely)
+{
+    appendNewAction(actions(), *level);
+    auto late = std::make_unique<ActionStack>(host, nullptr);
+    late->showActions(level, &actions(), false);
+    level->parent()->takeChild(level->indexInParent()).reset();
+    late.reset();
+    flushDeletes();
+    SUCCEED();
+}
+
+}  // namespace
+}  // namespace telmara
+
+namespace telmara {
+namespace {
+
+TEST_F(ActionStackTest, EditsSurviveSavingAndOpeningAgain)
+{
+    stack.showActions(level, &actions(), false);
+    stack.addButton()->click();
+    stack.addButton()->click();
+    const ActionPanelWidgets& msg = panel(0);
+    type(msg.edtAlarmText, QStringLiteral("Level %1"));
+    msg.chkTelegram->click();
+    choose(msg.cbComparation, 7);
+    type(msg.edtCompareWithVal2, QStringLiteral("[var.max]"));
+    msg.seDelay->setValue(30);
+    const ActionPanelWidgets& parse = panel(1);
+    choose(parse.cbActionType, actionTypeItemIndex(TTaskType::tsParseString));
+    type(parse.edtStringTagToParse, QStringLiteral("[str.reply]"));
+    parse.rbLastSubString->click();
+    parse.chkIsInteger->click();
+    type(parse.edtSubStringToSeek, QStringLiteral("T="));
+    type(parse.edtNumVariableToSet, QStringLiteral("[var.t]"));
+
+    const QByteArray bytes = saveSettingsDocument(host.config, true, false).bytes;
+    Configuration reopened;
+    loadSettingsDocument(reopened, bytes, true);
+    TreeNode* again =
+        reopened.fCommChannels->firstChild()->firstChild()->firstChild()->firstChild();
+    ASSERT_EQ(again->caption(), "Level");
+    const SchedEventActions& read = again->dataAs<TValueRec>()->Actions;
+    ASSERT_EQ(read.size(), 2);
+    EXPECT_TRUE(sameActionContent(read[0], actions()[0]));
+    // A document keeps only the fields of an action's own type.
+    TSchedEventAction parsed = actions()[1];
+    parsed.AlarmGroup = read[1].AlarmGroup;
+    parsed.sendByOption = read[1].sendByOption;
+    EXPECT_TRUE(sameActionContent(read[1], parsed));
+    EXPECT_EQ(read[0].sendByOption.toByte() & 0b111, 0b011);
+    EXPECT_EQ(read[1].ParseStringOptions.toByte(), 0b10'1010);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -43,6 +44,7 @@ TagPickerEdit::TagPickerEdit(QWidget* parent)
     layout->addWidget(edit_, 1);
     layout->addWidget(button_);
     setFocusProxy(edit_);
+    edit_->installEventFilter(this);
     connect(edit_, &QLineEdit::textEdited, this, &TagPickerEdit::textEdited);
     connect(button_, &QToolButton::clicked, this, [this] { openPicker(); });
 }
@@ -83,6 +85,7 @@ QTreeWidget* TagPickerEdit::openPicker()
         tree->setCurrentItem(wanted);
         tree->scrollToItem(wanted);
     }
+    tree->installEventFilter(this);
     connect(tree, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* item) { pickItem(item); });
 
@@ -91,6 +94,23 @@ QTreeWidget* TagPickerEdit::openPicker()
     popup_ = tree;
     tree->show();
     return tree;
+}
+
+bool TagPickerEdit::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    // The keys of a drop-down: F4 or Alt+Down opens it, Enter picks the current tag.
+    if (watched == edit_ && (key->key() == Qt::Key_F4 ||
+                             (key->key() == Qt::Key_Down && key->modifiers() & Qt::AltModifier))) {
+        openPicker();
+        return true;
+    }
+    if (watched == popup_ && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+        pickItem(popup_->currentItem());
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TagPickerEdit::pickItem(QTreeWidgetItem* item)

@@ -41,6 +41,9 @@ public:
     // What a double-click on `item` of the open drop-down does.
     void pickItem(QTreeWidgetItem* item);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 Q_SIGNALS:
     // The user changed the text, by typing or by picking a tag.
     void textEdited(const QString& text);

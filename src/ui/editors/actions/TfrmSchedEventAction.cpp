@@ -50,11 +50,6 @@ TfrmSchedEventAction::TfrmSchedEventAction(EditorHost& host, TreeNode* owner,
     UpdateDisplayData();
 }
 
-TfrmSchedEventAction::~TfrmSchedEventAction()
-{
-    if (fSchedEventAction && fSchedEventAction->form == this) fSchedEventAction->form = nullptr;
-}
-
 bool TfrmSchedEventAction::storingBlocked() const
 {
     return fSelfUpdate || !fSchedEventAction || host_.isLoading() || host_.isAbGroupUpdating();

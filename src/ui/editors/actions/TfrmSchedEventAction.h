@@ -23,7 +23,8 @@ public:
     // message receivers (tasks started by an incoming message).
     TfrmSchedEventAction(EditorHost& host, TreeNode* owner, TSchedEventAction* action,
                          bool hasInitiator, QWidget* parent = nullptr);
-    ~TfrmSchedEventAction() override;
+    // Destroying a panel with its parent does not touch the action, which may already be
+    // freed with its node; DeleteForm is the way to let go of a live action.
 
     TSchedEventAction* action() const { return fSchedEventAction; }
     // Fills every control from the action; stores nothing.
