@@ -322,10 +322,8 @@ void TfrmCommand::store(bool listChanged, bool resort)
 
 void TfrmCommand::FinishEnteringName()
 {
-    // Only the user's own typing is a pending edit: a field showing the record's text as
-    // displayed has nothing to commit, even when the record changed since.
-    if (edtName->isModified()) nameCommitter_->commit();
-    if (edtAlias->isModified()) aliasCommitter_->commit();
+    nameCommitter_->commit();
+    aliasCommitter_->commit();
 }
 
 void TfrmCommand::FillAbonentGroupsList()
