@@ -222,6 +222,8 @@ TEST_F(CommandEditor, EditedControlsSurviveSavingAndReopening)
     func(16)->click();
     type("Single")->click();
     typeInto(w<Int64SpinBox>("edtAdress"), 300);
+    // Commands are ordered by address: the new address re-sorts the command's siblings.
+    EXPECT_EQ(host.changedCaptions, std::vector<TreeNode*>({start}));
     typeInto(w<Int64SpinBox>("edtValues"), 2);
     w<QTableWidget>("ValsGrid")->item(1, TfrmCommand::colValue)->setText(QStringLiteral("2.5"));
     w<QCheckBox>("edtUseScale")->click();

@@ -184,6 +184,8 @@ TEST_F(ValueEditor, EditedControlsSurviveSavingAndReopening)
     w<QComboBox>("edtRead")->setCurrentIndex(8);
     Q_EMIT w<QComboBox>("edtRead")->activated(8);
     typeInto(w<Int64SpinBox>("edtAdress"), 40001);
+    // Values are ordered by address: the new address re-sorts the value's siblings.
+    EXPECT_EQ(host.changedCaptions, std::vector<TreeNode*>({level}));
     w<QCheckBox>("edtReverseWords")->click();
     w<QCheckBox>("cbUnknownValue")->click();
     typeInto(w<Int64SpinBox>("edtUnknownValue"), -32768);
