@@ -211,7 +211,6 @@ void TfrmCommand::UpdateDisplayData(TreeNode* node)
     edtAlias->setText(c.Alias);
     edtFunc->showCode(c.WriteFunc);
     edtType->showCode(c.ValueType);
-    applyControlRules();
     // The count's range follows the stored type before the count is shown. A stored count
     // above it is shown cut but kept: only the user's own change of the count or the type
     // shortens the list.
