@@ -3,6 +3,7 @@
 
 #include "TfrmMain.h"
 #include "ui/editors/TfrmInfo.h"
+#include "ui/editors/commands/TfrmCommand.h"
 #include "ui/editors/device/TfrmDevice.h"
 #include "ui/editors/groups/TfrmCommandsGroup.h"
 #include "ui/editors/groups/TfrmValuesGroup.h"
@@ -11,6 +12,7 @@
 #include "ui/editors/systemtags/TfrmSystemCommand.h"
 #include "ui/editors/systemtags/TfrmSystemTags.h"
 #include "ui/editors/systemtags/TfrmSystemValue.h"
+#include "ui/editors/values/TfrmValue.h"
 
 namespace telmara {
 
@@ -37,6 +39,10 @@ EditorPanel* TfrmMain::createPanel(PanelKind kind, QWidget* parent)
         return new TfrmSystemValue(*this, parent);
     case PanelKind::SystemCommand:
         return new TfrmSystemCommand(*this, parent);
+    case PanelKind::Value:
+        return new TfrmValue(*this, parent);
+    case PanelKind::Command:
+        return new TfrmCommand(*this, parent);
     default:
         return nullptr;
     }

@@ -1,0 +1,351 @@
+#include "TfrmValue.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <limits>
+
+#include "CodeRadioGroup.h"
+#include "model/ModbusTagChoices.h"
+#include "model/TagNameCommit.h"
+#include "model/TagRecords.h"
+#include "model/TreeNode.h"
+#include "model/ValueTypes.h"
+#include "ui/editors/EditorHost.h"
+#include "ui/editors/actions/ActionStack.h"
+#include "ui/editors/groups/GroupTable.h"
+#include "ui/editors/shared/ExactDoubleSpinBox.h"
+#include "ui/editors/shared/Int64SpinBox.h"
+#include "ui/editors/shared/NameCommitter.h"
+#include "ui/editors/shared/WheelFilter.h"
+
+namespace telmara {
+namespace {
+
+constexpr int kReadingCount = 13;
+constexpr double kSpinLimit = 1e9;
+
+QLabel* buddyLabel(const QString& text, QWidget* buddy, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setBuddy(buddy);
+    return label;
+}
+
+ExactDoubleSpinBox* doubleSpin(const QString& name, int decimals, double minimum, QWidget* parent)
+{
+    auto* spin = new ExactDoubleSpinBox(parent);
+    spin->setObjectName(name);
+    spin->setDecimals(decimals);
+    spin->setRange(minimum, kSpinLimit);
+    return spin;
+}
+
+Int64SpinBox* intSpin(const QString& name, qint64 minimum, qint64 maximum, QWidget* parent)
+{
+    auto* spin = new Int64SpinBox(parent);
+    spin->setObjectName(name);
+    spin->setRange(minimum, maximum);
+    return spin;
+}
+
+QCheckBox* checkBox(const QString& name, const QString& text, QWidget* parent)
+{
+    auto* box = new QCheckBox(text, parent);
+    box->setObjectName(name);
+    return box;
+}
+
+}  // namespace
+
+TfrmValue::TfrmValue(EditorHost& host, QWidget* parent)
+    : EditorPanel(host, parent),
+      edtName(new QLineEdit(this)),
+      edtAlias(new QLineEdit(this)),
+      edtFunc(new CodeRadioGroup(tr(" Read function "), 1, this)),
+      edtType(new CodeRadioGroup(tr(" Value type "), 2, this)),
+      lblTypeRegCount(new QLabel(this)),
+      edtRead(new QComboBox(this)),
+      edtAdress(intSpin(QStringLiteral("edtAdress"), 0, 65535, this)),
+      edtUseBit(checkBox(QStringLiteral("edtUseBit"), tr("Use bit"), this)),
+      edtBitNum(intSpin(QStringLiteral("edtBitNum"), 0, 15, this)),
+      edtReverseBytes(checkBox(QStringLiteral("edtReverseBytes"), tr("Swap bytes"), this)),
+      edtReverseWords(checkBox(QStringLiteral("edtReverseWords"), tr("Swap words"), this)),
+      cbUnknownValue(checkBox(QStringLiteral("cbUnknownValue"),
+                              tr("Treat the specified integer value (before scaling) as N/A:"),
+                              this)),
+      edtUnknownValue(intSpin(QStringLiteral("edtUnknownValue"), std::numeric_limits<qint64>::min(),
+                              std::numeric_limits<qint64>::max(), this)),
+      edtUseScale(checkBox(QStringLiteral("edtUseScale"), tr("Scale value:"), this)),
+      edtScaleAct(new QComboBox(this)),
+      lblScaleTo(new QLabel(tr("by"), this)),
+      edtScaleTo(doubleSpin(QStringLiteral("edtScaleTo"), 4, -kSpinLimit, this)),
+      lblScaleOffset(new QLabel(tr("and add "), this)),
+      edtScaleOffset(doubleSpin(QStringLiteral("edtScaleOffset"), 1, -kSpinLimit, this)),
+      edtDecimalPlaces(intSpin(QStringLiteral("edtDecimalPlaces"), 0, kMaxDecimalPlaces, this)),
+      edtDoNotSaveValue(checkBox(
+          QStringLiteral("edtDoNotSaveValue"),
+          tr("Do not save the tag in database, despite the configuration of the parent group"),
+          this)),
+      edtIgnoreChanges(
+          checkBox(QStringLiteral("edtIgnoreChanges"),
+                   tr("Ignore the change in the value within the accumulated deviation"), this)),
+      edtChangeToIngore(doubleSpin(QStringLiteral("edtChangeToIngore"), 4, 0, this)),
+      cmbWhen(new QComboBox(this)),
+      actions_(new ActionStack(host, this))
+{
+    edtName->setObjectName(QStringLiteral("edtName"));
+    edtName->setMaxLength(255);
+    edtAlias->setObjectName(QStringLiteral("edtAlias"));
+    edtAlias->setMaxLength(255);
+    edtFunc->setObjectName(QStringLiteral("edtFunc"));
+    edtType->setObjectName(QStringLiteral("edtType"));
+    lblTypeRegCount->setObjectName(QStringLiteral("lblTypeRegCount"));
+    edtRead->setObjectName(QStringLiteral("edtRead"));
+    edtScaleAct->setObjectName(QStringLiteral("edtScaleAct"));
+    cmbWhen->setObjectName(QStringLiteral("cmbWhen"));
+    actions_->setObjectName(QStringLiteral("actions"));
+
+    for (const FunctionChoice& f : modbusReadFunctions())
+        edtFunc->addChoice(f.number, choiceText(f.caption));
+    for (const ValueTypeChoice& t : modbusValueTypeChoices()) {
+        QRadioButton* button = edtType->addChoice(t.code, choiceText(t.caption));
+        button->setObjectName(QStringLiteral("type") + QString::fromLatin1(t.caption));
+        button->setToolTip(choiceText(t.hint));
+    }
+    edtRead->addItems(valueReadingTexts());
+    edtScaleAct->addItems(scaleOperationTexts());
+    cmbWhen->addItems({tr("The actions will be executed when the value changes"),
+                       tr("The action will be performed on any update of the value")});
+
+    using Target = NameCommitter::Target;
+    const auto blocked = [this] { return storingBlocked(); };
+    nameCommitter_ = new NameCommitter(
+        host, *edtName, namerule::tagName,
+        [this] {
+            return Target{shownNode(), fData ? &fData->Name : nullptr};
+        },
+        blocked);
+    aliasCommitter_ = new NameCommitter(
+        host, *edtAlias, namerule::tagAlias,
+        [this] {
+            return Target{shownNode(), fData ? &fData->Alias : nullptr};
+        },
+        blocked);
+
+    buildLayout();
+    connectControls();
+    installWheelFilter(this);
+}
+
+void TfrmValue::buildLayout()
+{
+    auto* names = new QHBoxLayout;
+    names->addWidget(buddyLabel(tr("Name"), edtName, this));
+    names->addWidget(edtName, 1);
+    names->addWidget(buddyLabel(tr("Alias"), edtAlias, this));
+    names->addWidget(edtAlias, 1);
+
+    auto* typeColumn = new QVBoxLayout;
+    typeColumn->addWidget(edtType);
+    typeColumn->addWidget(lblTypeRegCount);
+    auto* choices = new QHBoxLayout;
+    choices->addWidget(edtFunc, 0, Qt::AlignTop);
+    choices->addLayout(typeColumn);
+    choices->addStretch(1);
+
+    auto* grid = new QGridLayout;
+    int row = 0;
+    grid->addWidget(buddyLabel(tr("Read out tag:"), edtRead, this), row, 0);
+    grid->addWidget(edtRead, row++, 1, 1, 4, Qt::AlignLeft);
+    grid->addWidget(buddyLabel(tr("Start address"), edtAdress, this), row, 0);
+    grid->addWidget(edtAdress, row++, 1);
+    grid->addWidget(edtUseBit, row, 0);
+    grid->addWidget(edtBitNum, row++, 1);
+    grid->addWidget(edtReverseBytes, row, 0);
+    grid->addWidget(edtReverseWords, row++, 1, 1, 2);
+    grid->addWidget(cbUnknownValue, row++, 0, 1, 5);
+    grid->addWidget(edtUnknownValue, row++, 1, 1, 2);
+    grid->addWidget(edtUseScale, row, 0);
+    grid->addWidget(edtScaleAct, row, 1);
+    grid->addWidget(lblScaleTo, row, 2, Qt::AlignRight);
+    grid->addWidget(edtScaleTo, row, 3);
+    grid->addWidget(lblScaleOffset, row, 4, Qt::AlignRight);
+    grid->addWidget(edtScaleOffset, row++, 5);
+    grid->addWidget(buddyLabel(tr("The number of decimal places when requesting in a message"),
+                               edtDecimalPlaces, this),
+                    row++, 0, 1, 5);
+    grid->addWidget(edtDecimalPlaces, row++, 1);
+    grid->addWidget(edtDoNotSaveValue, row++, 0, 1, 6);
+    grid->addWidget(edtIgnoreChanges, row++, 0, 1, 6);
+    grid->addWidget(edtChangeToIngore, row++, 1);
+    grid->addWidget(buddyLabel(tr("Configuration of actions"), cmbWhen, this), row, 0);
+    grid->addWidget(cmbWhen, row++, 1, 1, 5, Qt::AlignLeft);
+    grid->setColumnStretch(6, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(names);
+    layout->addLayout(choices);
+    layout->addLayout(grid);
+    layout->addWidget(actions_);
+    layout->addStretch(1);
+}
+
+void TfrmValue::connectControls()
+{
+    const auto onChange = [this] { onUserChange(); };
+    connect(edtFunc, &CodeRadioGroup::chosen, this, onChange);
+    connect(edtType, &CodeRadioGroup::chosen, this, onChange);
+    for (QCheckBox* box : {edtUseBit, edtReverseBytes, edtReverseWords, cbUnknownValue, edtUseScale,
+                           edtDoNotSaveValue, edtIgnoreChanges})
+        connect(box, &QCheckBox::clicked, this, onChange);
+    for (QComboBox* combo : {edtRead, edtScaleAct, cmbWhen})
+        connect(combo, &QComboBox::activated, this, onChange);
+    for (Int64SpinBox* spin : {edtUnknownValue, edtDecimalPlaces})
+        connect(spin, &Int64SpinBox::valueCommitted, this, onChange);
+    for (Int64SpinBox* spin : {edtAdress, edtBitNum})
+        connect(spin, &Int64SpinBox::valueCommitted, this, [this] { store(true); });
+    for (ExactDoubleSpinBox* spin : {edtScaleTo, edtScaleOffset, edtChangeToIngore})
+        connect(spin, &ExactDoubleSpinBox::valueEdited, this, onChange);
+
+    // A committed name or alias may have rewritten references shown in the action panels.
+    for (NameCommitter* committer : {nameCommitter_, aliasCommitter_})
+        connect(committer, &NameCommitter::committed, this, [this](TreeNode* node) {
+            if (node == shownNode()) UpdateDisplayData(node);
+        });
+}
+
+void TfrmValue::UpdateDisplayData(TreeNode* node)
+{
+    SelfUpdateGuard guard(selfUpdate_);
+    PaintingSuspended painting(*this);
+
+    actions_->showActions(nullptr, nullptr, false);
+    fData = node ? node->dataAs<TValueRec>() : nullptr;
+    setShownNode(fData ? node : nullptr);
+    setEnabled(fData != nullptr);
+    if (!fData) return;
+    const TValueRec& v = *fData;
+    const auto has = [&v](TTagOption o) { return v.Options.contains(o); };
+
+    // Every range follows the stored type before any number is shown, so no spin clamps a
+    // number that the stored type allows.
+    edtName->setText(v.Name);
+    edtAlias->setText(v.Alias);
+    edtFunc->showCode(v.ReadFunc);
+    edtType->showCode(v.ValueType);
+    edtUseBit->setChecked(has(TTagOption::toUseBit));
+    edtUseScale->setChecked(has(TTagOption::toUseScaling));
+    cbUnknownValue->setChecked(has(TTagOption::toUseNullValue));
+    applyControlRules();
+
+    const int reading = ord(v.Reading);
+    edtRead->setCurrentIndex(reading < kReadingCount ? reading : -1);
+    edtAdress->setValue(v.Adress);
+    edtBitNum->setValue(v.BitNum);
+    edtReverseBytes->setChecked(has(TTagOption::toReverseBytes));
+    edtReverseWords->setChecked(has(TTagOption::toReverseWords));
+    edtScaleAct->setCurrentIndex(has(TTagOption::toScaleMultiply) ? 1 : 0);
+    // A previous node's number outside the usual range widened it; start from it again.
+    edtScaleTo->setRange(-kSpinLimit, kSpinLimit);
+    edtScaleOffset->setRange(-kSpinLimit, kSpinLimit);
+    edtChangeToIngore->setRange(0, kSpinLimit);
+    edtScaleTo->setValue(v.ScaleCoef);
+    edtScaleOffset->setValue(v.ScaleOffset);
+    edtUnknownValue->setValue(v.NullValue);
+
+    edtDoNotSaveValue->setEnabled(doNotSaveChoiceEnabled(node));
+    edtDoNotSaveValue->setChecked(has(TTagOption::toDoNotSaveToDB));
+    edtIgnoreChanges->setChecked(has(TTagOption::toUseIgnoreInterval));
+    edtChangeToIngore->setValue(v.IgnoreChange);
+    edtDecimalPlaces->setValue(v.DecimalPlaces);
+    cmbWhen->setCurrentIndex(v.Options2.contains(TTagOption2::toDoActionsAlways) ? 1 : 0);
+
+    shownInput_ = collectInput();
+    actions_->showActions(node, &fData->Actions, false);
+}
+
+void TfrmValue::applyControlRules()
+{
+    const ValueTypeControls c =
+        valueTypeControls(edtFunc->checkedCode().value_or(0), edtUseBit->isChecked(),
+                          edtType->checkedCode().value_or(0));
+    for (const ValueTypeChoice& t : modbusValueTypeChoices())
+        edtType->button(t.code)->setEnabled(!c.onlyBoolean || t.code == valuetype::Boolean);
+    if (c.onlyBoolean) edtType->showCode(valuetype::Boolean);
+    lblTypeRegCount->setVisible(c.registerLabelVisible);
+    edtUseBit->setEnabled(c.useBitEnabled);
+    edtUseBit->setChecked(c.useBit);
+    edtBitNum->setEnabled(c.useBit);
+
+    lblTypeRegCount->setText(tr("Read registers: %1").arg(c.registers));
+    edtBitNum->setRange(0, c.maxBitNumber);
+    edtReverseBytes->setVisible(true);
+    edtReverseWords->setVisible(c.swapWordsVisible);
+
+    const bool scaling = edtUseScale->isChecked();
+    for (QWidget* w : std::initializer_list<QWidget*>{edtScaleAct, lblScaleTo, edtScaleTo,
+                                                      lblScaleOffset, edtScaleOffset})
+        w->setEnabled(scaling);
+    edtUnknownValue->setEnabled(cbUnknownValue->isChecked());
+}
+
+ValueEditorInput TfrmValue::collectInput() const
+{
+    ValueEditorInput in;
+    in.readFunc = edtFunc->checkedCode();
+    in.valueType = edtType->checkedCode();
+    if (edtRead->currentIndex() >= 0)
+        in.reading = static_cast<TValueReadingType>(edtRead->currentIndex());
+    in.adress = static_cast<std::uint16_t>(edtAdress->value());
+    in.useBit = edtUseBit->isChecked();
+    in.bitNum = static_cast<std::uint8_t>(edtBitNum->value());
+    in.reverseBytes = edtReverseBytes->isChecked();
+    in.reverseWords = edtReverseWords->isChecked();
+    in.useNullValue = cbUnknownValue->isChecked();
+    in.nullValue = edtUnknownValue->value();
+    in.useScaling = edtUseScale->isChecked();
+    in.scaleMultiply = edtScaleAct->currentIndex() == 1;
+    in.scaleCoef = edtScaleTo->value();
+    in.scaleOffset = edtScaleOffset->value();
+    in.decimalPlaces = static_cast<std::uint8_t>(edtDecimalPlaces->value());
+    in.doNotSaveToDB = edtDoNotSaveValue->isChecked();
+    in.useIgnoreInterval = edtIgnoreChanges->isChecked();
+    in.ignoreChange = static_cast<float>(edtChangeToIngore->value());
+    in.doActionsAlways = cmbWhen->currentIndex() == 1;
+    return in;
+}
+
+void TfrmValue::store(bool resort)
+{
+    TreeNode* node = shownNode();
+    if (storingBlocked() || !fData || !node) return;
+    const ValueEditorInput now = collectInput();
+    ValueEditorInput in = now;
+    if (in.bitNum == shownInput_.bitNum) in.bitNum.reset();
+    if (in.decimalPlaces == shownInput_.decimalPlaces) in.decimalPlaces.reset();
+    const ValueEditorInput before = valueEditorInput(*fData);
+    storeValueEditorInput(*fData, in);
+    shownInput_ = now;
+    if (valueEditorInput(*fData) == before) return;
+    if (resort) host().nodeCaptionChanged(node);
+    host().configurationChanged(node);
+}
+
+void TfrmValue::FinishEnteringName()
+{
+    nameCommitter_->commit();
+    aliasCommitter_->commit();
+}
+
+void TfrmValue::FillAbonentGroupsList()
+{
+    actions_->FillAbonentGroupsList();
+}
+
+}  // namespace telmara
