@@ -63,34 +63,49 @@ void ActionStack::refresh()
 
 void ActionStack::FillAbonentGroupsList()
 {
+    // Spare panels fill their group choice again when they are bound.
     for (const auto& p : panels_)
         if (p) p->FillAbonentGroupsList();
 }
 
-void ActionStack::clearPanels()
+void ActionStack::releasePanels()
 {
-    for (const auto& p : panels_)
-        if (p) p->DeleteForm();
+    for (const auto& p : panels_) {
+        if (!p) continue;
+        p->release();
+        panelsLayout_->removeWidget(p);
+        spare_.push_back(p);
+    }
     panels_.clear();
 }
 
 void ActionStack::rebuildPanels()
 {
-    clearPanels();
+    releasePanels();
     if (!actions_) return;
     for (auto& action : *actions_) appendPanel(*action);
 }
 
 TfrmSchedEventAction* ActionStack::appendPanel(TSchedEventAction& action)
 {
-    auto* p = new TfrmSchedEventAction(host_, owner_, &action, hasInitiator_, this);
-    const auto identity = static_cast<quint32>(reinterpret_cast<quintptr>(p));
-    p->setObjectName(QStringLiteral("frmAction") +
-                     QStringLiteral("%1").arg(identity, 8, 16, QChar(u'0')).toUpper());
-    p->setLeadingEdgeHidden(hasInitiator_);
-    action.form = p;
-    connect(p, &TfrmSchedEventAction::deleteRequested, this, &ActionStack::deleteAction);
+    TfrmSchedEventAction* p = nullptr;
+    while (!p && !spare_.empty()) {
+        p = spare_.back();
+        spare_.pop_back();
+    }
+    if (p) {
+        p->bind(owner_, &action, hasInitiator_);
+    } else {
+        p = new TfrmSchedEventAction(host_, owner_, &action, hasInitiator_, this);
+        const auto identity = static_cast<quint32>(reinterpret_cast<quintptr>(p));
+        p->setObjectName(QStringLiteral("frmAction") +
+                         QStringLiteral("%1").arg(identity, 8, 16, QChar(u'0')).toUpper());
+        p->setLeadingEdgeHidden(hasInitiator_);
+        action.form = p;
+        connect(p, &TfrmSchedEventAction::deleteRequested, this, &ActionStack::deleteAction);
+    }
     panelsLayout_->addWidget(p);
+    p->show();
     panels_.emplace_back(p);
     return p;
 }
@@ -118,8 +133,8 @@ void ActionStack::deleteAction(TSchedEventAction* action)
     if (!actions_) return;
     for (int i = 0; i < actions_->size(); ++i) {
         if (&(*actions_)[i] != action) continue;
-        // The panel that asked is inside its button's click: it goes with deleteLater.
-        clearPanels();
+        // The panel that asked is inside its button's click: it is only hidden and kept.
+        releasePanels();
         actions_->removeAt(i);
         rebuildPanels();
         host_.configurationChanged(owner_);

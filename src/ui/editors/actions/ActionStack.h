@@ -41,7 +41,7 @@ private:
     void addAction();
     void deleteAction(TSchedEventAction* action);
     void rebuildPanels();
-    void clearPanels();
+    void releasePanels();
     TfrmSchedEventAction* appendPanel(TSchedEventAction& action);
 
     EditorHost& host_;                      // not owned; outlives the stack
@@ -50,7 +50,8 @@ private:
     bool hasInitiator_ = false;
     QVBoxLayout* panelsLayout_;  // owned by the widget
     QPushButton* addButton_;     // owned by the widget
-    std::vector<QPointer<TfrmSchedEventAction>> panels_;
+    std::vector<QPointer<TfrmSchedEventAction>> panels_;  // shown, in the order of the actions
+    std::vector<QPointer<TfrmSchedEventAction>> spare_;   // hidden, kept for reuse
 };
 
 }  // namespace telmara

@@ -296,10 +296,29 @@ void TfrmSchedEventAction::FillAbonentGroupsList()
 
 void TfrmSchedEventAction::DeleteForm()
 {
+    release();
+    deleteLater();
+}
+
+void TfrmSchedEventAction::release()
+{
     if (fSchedEventAction && fSchedEventAction->form == this) fSchedEventAction->form = nullptr;
     fSchedEventAction = nullptr;
+    owner_ = nullptr;
     hide();
-    deleteLater();
+}
+
+void TfrmSchedEventAction::bind(TreeNode* owner, TSchedEventAction* action, bool hasInitiator)
+{
+    release();
+    owner_ = owner;
+    fSchedEventAction = action;
+    fHasInititator = hasInitiator;
+    if (action) action->form = this;
+    setLeadingEdgeHidden(hasInitiator);
+    FlagGuard guard(fSelfUpdate);
+    FillAbonentGroupsList();
+    UpdateDisplayData();
 }
 
 void TfrmSchedEventAction::setLeadingEdgeHidden(bool hidden)

@@ -33,6 +33,11 @@ public:
     void FillAbonentGroupsList();
     // Forgets the action (its `form` no longer points here) and destroys the panel later.
     void DeleteForm();
+    // Shows `action` of `owner` in place of the action shown so far. Stepping through tags
+    // reuses panels: building one costs far more than filling it.
+    void bind(TreeNode* owner, TSchedEventAction* action, bool hasInitiator);
+    // Forgets the action and hides the panel, which is kept for the next `bind`.
+    void release();
     // Tasks hide "Leading edge only": they have no edge to wait for.
     void setLeadingEdgeHidden(bool hidden);
 
