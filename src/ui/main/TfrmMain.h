@@ -61,6 +61,11 @@ public:
 
     // Commands, as the buttons and menu items run them.
     void runCommand(CommandId id);
+    // Replaces the configuration with a new default one, after the unsaved-changes question.
+    void newConfiguration();
+    // Whether the configuration changed since it was built, opened, read or saved. The
+    // caption carries a leading "*" meanwhile.
+    bool isModified() const { return modified_; }
     // Files. Each shows its errors and returns whether it succeeded.
     bool OpenFromFile(const QString& path, bool quiet);
     bool SaveToFile(const QString& path);
@@ -128,9 +133,18 @@ private:
     void findNode();
     void findNext();
 
+    // Unsaved changes. Pending name edits of the shown panel are committed first; false when
+    // that commit was refused.
+    bool commitPendingEdits();
+    // Asks "save changes?" when there are unsaved changes; true when the caller may go on
+    // (saved, discarded, or nothing to save).
+    bool maybeSaveChanges();
+    void setModified(bool modified);
+
     // File commands with their dialogs.
     void openWithDialog();
-    void saveWithDialog();
+    // True when the configuration was saved.
+    bool saveWithDialog();
     void importWithDialog();
     void openManual();
     void openDeviceStatus();
@@ -151,6 +165,7 @@ private:
     bool fIsLoading = false;
     bool fAbGroupUpdating = false;
     bool destroying_ = false;
+    bool modified_ = false;
     // Where the file commands report errors; the start-up switches change it while they run.
     enum class ErrorReporting { Boxes, BoxesAndStandardError, StandardErrorOnly };
     ErrorReporting errorReporting_ = ErrorReporting::Boxes;
