@@ -87,7 +87,10 @@ void TfrmMain::buildLayout()
             &TfrmMain::showTreeContextMenu);
 
     dock_ = new PanelDock(
-        [this](PanelKind kind, QWidget* parent) { return createPanel(kind, parent); },
+        [this](PanelKind kind, QWidget* parent) {
+            EditorPanel* panel = panelFactory_ ? panelFactory_(kind, parent) : nullptr;
+            return panel ? panel : createPanel(kind, parent);
+        },
         splitter);
     dock_->setObjectName(QStringLiteral("dockArea"));
     splitter->addWidget(tree_);
@@ -221,6 +224,12 @@ void TfrmMain::forgetNodesWithin(const TreeNode& subtree)
         if (panel.shownNode() && panel.shownNode()->isWithin(&subtree))
             panel.UpdateDisplayData(nullptr);
     });
+}
+
+void TfrmMain::setPanelFactory(PanelFactory factory)
+{
+    dock_->discardAll();
+    panelFactory_ = std::move(factory);
 }
 
 void TfrmMain::UpdateAllFormsWithNewGroups()

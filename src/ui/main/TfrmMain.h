@@ -83,6 +83,12 @@ public:
     void setModemStatusText(const QString& text);
     const QString& currentFile() const { return currentFile_; }
 
+    // Panels made by `factory` stand in for the program's own for the kinds it makes (null
+    // for the others); tests use it for panels the program does not have. Panels already
+    // made are discarded.
+    using PanelFactory = std::function<EditorPanel*(PanelKind, QWidget* parent)>;
+    void setPanelFactory(PanelFactory factory);
+
     // The folder of the program: manuals, time zones, and where file dialogs start.
     void setProgramFolder(const QString& folder) { programFolder_ = folder; }
     // How documents and web pages are handed to the desktop; tests record the calls.
@@ -174,6 +180,7 @@ private:
     QString findText_;
     QString programFolder_;
     std::function<bool(const QUrl&)> openUrl_;
+    PanelFactory panelFactory_;
 
     QTreeView* tree_ = nullptr;                // owned by the splitter
     ConfigTreeModel* treeModel_ = nullptr;     // owned by this window
