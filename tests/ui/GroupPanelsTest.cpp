@@ -292,20 +292,28 @@ TEST_F(GroupNameEditing, NameOfAnotherTopLevelGroupIsRefusedAndTheOldNameRestore
     EXPECT_EQ(rec().Name, "B");
     EXPECT_EQ(edited->caption(), "B");
     EXPECT_TRUE(host.changedCaptions.empty());
+    EXPECT_TRUE(host.changes.empty());
 }
 
 TEST_F(GroupNameEditing, AcceptedNameIsTrimmedIntoRecordAndCaptionAndReSorted)
 {
+    EXPECT_TRUE(host.changes.empty());  // showing the group stored nothing
     // Values do not take names from groups.
     nameField().setText(QStringLiteral("V "));
     EXPECT_EQ(rec().Name, "V");
     EXPECT_EQ(edited->caption(), "V");
     EXPECT_EQ(host.changedCaptions, std::vector<TreeNode*>{edited});
+    EXPECT_EQ(host.changes, std::vector<TreeNode*>{edited});
     EXPECT_TRUE(modals.unexpected().isEmpty());
 
     option("rbDoNotSave").click();
     EXPECT_EQ(rec().StoreOption, TStoreOption::soDoNotSave);
     EXPECT_EQ(host.changedCaptions.size(), 1u);  // an option leaves the order alone
+    EXPECT_EQ(host.changes, (std::vector<TreeNode*>{edited, edited}));
+
+    // A space more trims to the stored name: nothing changed, nothing to save.
+    nameField().setText(QStringLiteral("V  "));
+    EXPECT_EQ(host.changes.size(), 2u);
 }
 
 TEST_F(GroupNameEditing, NothingIsStoredWhileBlockedOrAfterTheTableWasCleared)
@@ -322,6 +330,7 @@ TEST_F(GroupNameEditing, NothingIsStoredWhileBlockedOrAfterTheTableWasCleared)
     nameField().setText(QStringLiteral("D"));
     EXPECT_EQ(rec().Name, "B");
     EXPECT_TRUE(host.changedCaptions.empty());
+    EXPECT_TRUE(host.changes.empty());
 }
 
 TEST_F(GroupPanels, EmptyTableDrawsThePlaceholder)

@@ -159,6 +159,7 @@ TEST_F(RecipientPanelsTest, SubscriberListIsSortedByNameThenPhoneWithTheIdHidden
         headers << table().model()->headerData(col, Qt::Horizontal).toString();
     EXPECT_EQ(headers, (QStringList{"Subscriber", "Active", "Phone number", "Send SMS", "Email",
                                     "Send Email", "Telegram ID", "Send telegram"}));
+    EXPECT_TRUE(host.changes.empty());  // showing stores nothing
 }
 
 TEST_F(RecipientPanelsTest, AddTakesTheSmallestFreeIdJoinsAllSubscribersAndIsFocused)
@@ -185,6 +186,7 @@ TEST_F(RecipientPanelsTest, AddTakesTheSmallestFreeIdJoinsAllSubscribersAndIsFoc
     EXPECT_TRUE(enabled(subscribers, "deleteButton"));
     // The list of groups did not change, so the other editors' group choices stay.
     EXPECT_EQ(host.groupUpdates, 0);
+    EXPECT_EQ(host.changes, std::vector<TreeNode*>{host.config.fRecipients});
     groups.UpdateDisplayData(host.config.fRecipientGroups);
     EXPECT_EQ(memberNames(1), (QStringList{"Ann", "Bob", "Dan", "Cy"}));
 }
@@ -232,6 +234,7 @@ TEST_F(RecipientPanelsTest, DoubleClickEditsAndTheNewNameShowsUnderEveryGroup)
     EXPECT_EQ(memberNames(1), (QStringList{"Zoe", "Bob"}));
     EXPECT_EQ(memberNames(2), (QStringList{"Bob", "Zoe"}));
     EXPECT_EQ(host.groupUpdates, 0);
+    EXPECT_EQ(host.changes, std::vector<TreeNode*>{host.config.fRecipients});
 }
 
 TEST_F(RecipientPanelsTest, DeleteAsksAndRemovesTheSubscriberFromEveryGroup)
@@ -245,10 +248,12 @@ TEST_F(RecipientPanelsTest, DeleteAsksAndRemovesTheSubscriberFromEveryGroup)
     driver.answerMessageBox(QMessageBox::No);
     click(subscribers, "deleteButton");
     EXPECT_NE(recipients().subscriberById(1), nullptr);
+    EXPECT_TRUE(host.changes.empty());
 
     driver.answerMessageBox(QMessageBox::Yes);
     click(subscribers, "deleteButton");
     EXPECT_EQ(recipients().subscriberById(1), nullptr);
+    EXPECT_EQ(host.changes, std::vector<TreeNode*>{host.config.fRecipients});
     EXPECT_EQ(driver.texts(), QStringList(2, QStringLiteral("Do you really want to delete the "
                                                             "selected subscriber?")));
     EXPECT_EQ(column(1), QStringList{"Bob"});
@@ -294,12 +299,14 @@ TEST_F(RecipientPanelsTest, DeletingGroupTwoThenAddingGivesIdTwoAtTheEnd)
                                                          "selected group of subscribers?")});
     EXPECT_EQ(groupIds(), (QList<int>{0, 1, 3}));
     EXPECT_EQ(host.groupUpdates, 1);
+    EXPECT_EQ(host.changes, std::vector<TreeNode*>{host.config.fRecipientGroups});
 
     driver.onNextModal([](QWidget* w) {  // a cancelled dialog changes nothing
         if (auto* dialog = expectDialog<TfrmAbonentGroupEdit>(w)) dialog->reject();
     });
     click(groups, "addButton");
     EXPECT_EQ(host.groupUpdates, 1);
+    EXPECT_EQ(host.changes.size(), 1u);
 
     driver.onNextModal([](QWidget* w) {
         auto* dialog = expectDialog<TfrmAbonentGroupEdit>(w);
@@ -318,6 +325,7 @@ TEST_F(RecipientPanelsTest, DeletingGroupTwoThenAddingGivesIdTwoAtTheEnd)
     EXPECT_EQ(recipients().groupIdToIndex(2), 3);
     EXPECT_EQ(recipients().groupIdToIndex(3), 2);
     EXPECT_EQ(host.groupUpdates, 2);
+    EXPECT_EQ(host.changes.size(), 2u);
     EXPECT_EQ(groups.focusedGroupId(), 2);
     EXPECT_EQ(tree().currentIndex(), groupRow(2));
     EXPECT_EQ(memberNames(2), QStringList{"Ann"});
@@ -350,6 +358,7 @@ TEST_F(RecipientPanelsTest, EditFromAMemberRowStoresNameAndMembers)
     EXPECT_EQ(memberNames(2), QStringList{"Bob"});
     EXPECT_EQ(groups.focusedGroupId(), 2);
     EXPECT_EQ(host.groupUpdates, 1);
+    EXPECT_EQ(host.changes, std::vector<TreeNode*>{host.config.fRecipientGroups});
 }
 
 }  // namespace

@@ -14,4 +14,8 @@ void showInformation(QWidget* parent, const QString& text, const QString& title)
 // Yes/No question; true for Yes.
 bool askYesNo(QWidget* parent, const QString& text);
 
+enum class SaveChangesAnswer { Save, Discard, Cancel };
+// Save / Discard / Cancel question about unsaved changes; Escape and closing the box cancel.
+SaveChangesAnswer askSaveChanges(QWidget* parent, const QString& text);
+
 }  // namespace telmara

@@ -87,7 +87,10 @@ void TfrmMain::buildLayout()
             &TfrmMain::showTreeContextMenu);
 
     dock_ = new PanelDock(
-        [this](PanelKind kind, QWidget* parent) { return createPanel(kind, parent); },
+        [this](PanelKind kind, QWidget* parent) {
+            EditorPanel* panel = panelFactory_ ? panelFactory_(kind, parent) : nullptr;
+            return panel ? panel : createPanel(kind, parent);
+        },
         splitter);
     dock_->setObjectName(QStringLiteral("dockArea"));
     splitter->addWidget(tree_);
@@ -114,6 +117,8 @@ void TfrmMain::buildLayout()
         if (strips_->action(CommandId::Del)->isEnabled())
             runCommand(CommandId::Del);
     });
+    auto* newConfig = new QShortcut(QKeySequence::New, this);
+    connect(newConfig, &QShortcut::activated, this, &TfrmMain::newConfiguration);
     auto* find = new QShortcut(QKeySequence::Find, this);
     connect(find, &QShortcut::activated, this, &TfrmMain::findNode);
     auto* findNextKey = new QShortcut(QKeySequence::FindNext, this);
@@ -142,6 +147,8 @@ void TfrmMain::installConfiguration(std::unique_ptr<Configuration> config)
     selectNode(config_->root().firstChild());
     if (!fIsLoading)
         mainTreeChange(selectedNode());
+    // A configuration just built, opened or read has nothing unsaved.
+    setModified(false);
 }
 
 TreeNode* TfrmMain::selectedNode() const
@@ -219,15 +226,16 @@ void TfrmMain::forgetNodesWithin(const TreeNode& subtree)
     });
 }
 
+void TfrmMain::setPanelFactory(PanelFactory factory)
+{
+    dock_->discardAll();
+    panelFactory_ = std::move(factory);
+}
+
 void TfrmMain::UpdateAllFormsWithNewGroups()
 {
     FlagGuard updating(fAbGroupUpdating);
     dock_->forEachPanel([](PanelKind, EditorPanel& panel) { panel.FillAbonentGroupsList(); });
-}
-
-void TfrmMain::configurationChanged(TreeNode* /*node*/)
-{
-    // The modified mark and the unsaved-changes question build on this.
 }
 
 void TfrmMain::nodeCaptionChanged(TreeNode* node)
@@ -303,7 +311,11 @@ void TfrmMain::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    // Closing asks nothing: a configuration not saved to a file is discarded.
+    // Unsaved changes are offered for saving first; Cancel keeps the window open.
+    if (!maybeSaveChanges()) {
+        event->ignore();
+        return;
+    }
     event->accept();
 }
 
@@ -314,7 +326,8 @@ void TfrmMain::runCommand(CommandId id)
         case CommandId::Open:
             return openWithDialog();
         case CommandId::Save:
-            return saveWithDialog();
+            saveWithDialog();
+            return;
         case CommandId::Import:
             return importWithDialog();
         case CommandId::Info:

@@ -61,6 +61,11 @@ public:
 
     // Commands, as the buttons and menu items run them.
     void runCommand(CommandId id);
+    // Replaces the configuration with a new default one, after the unsaved-changes question.
+    void newConfiguration();
+    // Whether the configuration changed since it was built, opened, read or saved. The
+    // caption carries a leading "*" meanwhile.
+    bool isModified() const { return modified_; }
     // Files. Each shows its errors and returns whether it succeeded.
     bool OpenFromFile(const QString& path, bool quiet);
     bool SaveToFile(const QString& path);
@@ -77,6 +82,12 @@ public:
     QString statusText(int field) const;
     void setModemStatusText(const QString& text);
     const QString& currentFile() const { return currentFile_; }
+
+    // Panels made by `factory` stand in for the program's own for the kinds it makes (null
+    // for the others); tests use it for panels the program does not have. Panels already
+    // made are discarded.
+    using PanelFactory = std::function<EditorPanel*(PanelKind, QWidget* parent)>;
+    void setPanelFactory(PanelFactory factory);
 
     // The folder of the program: manuals, time zones, and where file dialogs start.
     void setProgramFolder(const QString& folder) { programFolder_ = folder; }
@@ -128,9 +139,18 @@ private:
     void findNode();
     void findNext();
 
+    // Unsaved changes. Pending name edits of the shown panel are committed first; false when
+    // that commit was refused.
+    bool commitPendingEdits();
+    // Asks "save changes?" when there are unsaved changes; true when the caller may go on
+    // (saved, discarded, or nothing to save).
+    bool maybeSaveChanges();
+    void setModified(bool modified);
+
     // File commands with their dialogs.
     void openWithDialog();
-    void saveWithDialog();
+    // True when the configuration was saved.
+    bool saveWithDialog();
     void importWithDialog();
     void openManual();
     void openDeviceStatus();
@@ -151,6 +171,7 @@ private:
     bool fIsLoading = false;
     bool fAbGroupUpdating = false;
     bool destroying_ = false;
+    bool modified_ = false;
     // Where the file commands report errors; the start-up switches change it while they run.
     enum class ErrorReporting { Boxes, BoxesAndStandardError, StandardErrorOnly };
     ErrorReporting errorReporting_ = ErrorReporting::Boxes;
@@ -159,6 +180,7 @@ private:
     QString findText_;
     QString programFolder_;
     std::function<bool(const QUrl&)> openUrl_;
+    PanelFactory panelFactory_;
 
     QTreeView* tree_ = nullptr;                // owned by the splitter
     ConfigTreeModel* treeModel_ = nullptr;     // owned by this window

@@ -84,7 +84,6 @@ bool noOneCanAnswer()
 
 bool TfrmMain::OpenFromFile(const QString& path, bool quiet)
 {
-    currentFile_ = path;
     std::unique_ptr<Configuration> loaded;
     {
         WaitCursor wait;
@@ -100,6 +99,9 @@ bool TfrmMain::OpenFromFile(const QString& path, bool quiet)
             return false;
         }
         installConfiguration(std::move(loaded));
+        // Only a file that loaded becomes the file in use: a later save must not offer the
+        // name of one that failed.
+        currentFile_ = path;
         fileStatus_->setText(QDir::toNativeSeparators(path));
     }
     mainTreeChange(selectedNode());
@@ -119,6 +121,8 @@ bool TfrmMain::OpenFromFile(const QString& path, bool quiet)
 
 bool TfrmMain::SaveToFile(const QString& path)
 {
+    if (!commitPendingEdits())
+        return false;
     WaitCursor wait;
     SaveOptions options;
     options.timeZones = &fTimeZonesList;
@@ -131,7 +135,10 @@ bool TfrmMain::SaveToFile(const QString& path)
         return false;
     }
     fileStatus_->setText(QDir::toNativeSeparators(path));
-    if (!skipped.isEmpty())
+    // Items the file could not take are not saved anywhere: the mark stays until they are.
+    if (skipped.isEmpty())
+        setModified(false);
+    else
         reportFileError(skipped.join(QLatin1Char('\n')));
     return true;
 }
@@ -142,6 +149,7 @@ bool TfrmMain::importDevices(const QString& path)
     if (!channel || !channel->is(TNodeType::ntCommChannel))
         return false;
     std::optional<QString> error;
+    const int devicesBefore = channel->childCount();
     {
         WaitCursor wait;
         FlagGuard loading(fIsLoading);
@@ -158,6 +166,9 @@ bool TfrmMain::importDevices(const QString& path)
     tree_->expand(treeModel_->indexFromNode(channel));
     mainTreeChange(selectedNode());
     UpdateAllFormsWithNewGroups();
+    // A file that failed part way may still have added devices before its error.
+    if (!error || channel->childCount() != devicesBefore)
+        configurationChanged(channel);
     // Shown once the tree is whole and loading has ended: a message box inside the change
     // would let the view paint an empty tree and the port watch act on it.
     if (error)
@@ -167,6 +178,8 @@ bool TfrmMain::importDevices(const QString& path)
 
 void TfrmMain::openWithDialog()
 {
+    if (!maybeSaveChanges())
+        return;
     QFileDialog dialog(this, QStringLiteral("Open file"), programFolder_);
     dialog.setObjectName(QStringLiteral("OpenDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -180,8 +193,11 @@ void TfrmMain::openWithDialog()
     OpenFromFile(dialog.selectedFiles().constFirst(), false);
 }
 
-void TfrmMain::saveWithDialog()
+bool TfrmMain::saveWithDialog()
 {
+    // Committed before the dialog, so a refused name is seen before a file is chosen.
+    if (!commitPendingEdits())
+        return false;
     QFileDialog dialog(this, QStringLiteral("Save to file"), programFolder_);
     dialog.setObjectName(QStringLiteral("SaveDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -191,15 +207,17 @@ void TfrmMain::saveWithDialog()
     if (!currentFile_.isEmpty())
         dialog.selectFile(currentFile_);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
+        return false;
     QString path = dialog.selectedFiles().constFirst();
     const int filter = static_cast<int>(fileFilters().indexOf(dialog.selectedNameFilter()));
     if (filter == 2)
         path = withExtension(path, QStringLiteral(".xml"));
     else if (filter == 1)
         path = withExtension(path, QStringLiteral(".kcf"));
-    if (SaveToFile(path))
-        currentFile_ = path;
+    if (!SaveToFile(path))
+        return false;
+    currentFile_ = path;
+    return true;
 }
 
 void TfrmMain::importWithDialog()

@@ -171,6 +171,8 @@ void TfrmMain::onConnectResult(Communicator& communicator)
 void TfrmMain::btnReadFromModemClick()
 {
     if (!ModemAvailable || modemTaskRunning()) return;
+    // What is read replaces the configuration: unsaved changes are offered for saving first.
+    if (!maybeSaveChanges()) return;
     TaskRequest request;
     request.task = TTsk::tskReadSettings;
     startModemTask(std::move(request), GetTempFile(),
@@ -205,6 +207,8 @@ void TfrmMain::onReadResult(Communicator& communicator)
 void TfrmMain::btnWriteToModemClick()
 {
     if (!ModemAvailable || modemTaskRunning()) return;
+    // The modem gets the name the user sees in the panel, not the one stored before it.
+    if (!commitPendingEdits()) return;
     TempFile file = GetTempFile();
     TaskRequest request;
     request.task = TTsk::tskWriteSettings;

@@ -63,6 +63,7 @@ void TfrmMain::addNode(CommandId id)
         return;
     }
     selectNode(added);
+    configurationChanged(added);
 }
 
 void TfrmMain::deleteSelected()
@@ -80,6 +81,7 @@ void TfrmMain::deleteSelected()
         return;
     }
     forgetNodesWithin(*node);
+    TreeNode* parent = node->parent();  // outlives the removal
     TreeNode* next = nullptr;
     {
         FlagGuard loading(fIsLoading);
@@ -88,6 +90,8 @@ void TfrmMain::deleteSelected()
     }
     selectNode(next);
     mainTreeChange(next);
+    if (next)
+        configurationChanged(parent);
 }
 
 void TfrmMain::cloneSelected()
@@ -105,6 +109,7 @@ void TfrmMain::cloneSelected()
         return;
     selectNode(copy);
     mainTreeChange(copy);
+    configurationChanged(copy);
 }
 
 bool TfrmMain::canDrop(TreeNode* source, TreeNode* target) const
@@ -135,6 +140,7 @@ bool TfrmMain::drop(TreeNode* source, TreeNode* target)
     tree_->expand(treeModel_->indexFromNode(target));
     selectNode(moved);
     mainTreeChange(moved);
+    configurationChanged(moved);
     return true;
 }
 

@@ -262,10 +262,13 @@ void TfrmValuesGroup::storeChanges(bool nameChanged)
         rejectDuplicateName(name);
         return;
     }
+    const bool changed =
+        fData->Name != name || (checkedOption() && fData->StoreOption != *checkedOption());
     fData->Name = name;
     if (const auto option = checkedOption()) fData->StoreOption = *option;
     if (node->is(TNodeType::ntValuesGroup)) node->setCaption(name);
     if (nameChanged) host().nodeCaptionChanged(node);
+    if (changed) host().configurationChanged(node);
 }
 
 void TfrmValuesGroup::rejectDuplicateName(const QString& name)

@@ -134,6 +134,7 @@ void TfrmAbonentGroups::addGroup()
     expanded_.insert(id);
     rebuild(id);
     host().UpdateAllFormsWithNewGroups();
+    host().configurationChanged(shownNode());
 }
 
 void TfrmAbonentGroups::editGroup()
@@ -151,6 +152,7 @@ void TfrmAbonentGroups::editGroup()
                                                     entered.AbonentIDsComaSeparated);
     rebuild(id);
     host().UpdateAllFormsWithNewGroups();
+    host().configurationChanged(shownNode());
 }
 
 void TfrmAbonentGroups::deleteGroup()
@@ -166,6 +168,7 @@ void TfrmAbonentGroups::deleteGroup()
     expanded_.remove(id);
     rebuild(-1);
     host().UpdateAllFormsWithNewGroups();
+    host().configurationChanged(shownNode());
 }
 
 }  // namespace telmara

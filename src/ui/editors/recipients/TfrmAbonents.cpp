@@ -134,6 +134,7 @@ void TfrmAbonents::addSubscriber()
     // Only group 1's members changed, not the list of groups: the group choices of the
     // other editors stay valid, and the groups panel rebuilds its member rows when shown.
     rebuild(id);
+    host().configurationChanged(shownNode());
 }
 
 void TfrmAbonents::editSubscriber()
@@ -148,6 +149,7 @@ void TfrmAbonents::editSubscriber()
     if (!runDialog(*current, entered)) return;
     host().configuration().recipients().updateSubscriber(entered);
     rebuild(entered.Id);
+    host().configurationChanged(shownNode());
 }
 
 void TfrmAbonents::deleteSubscriber()
@@ -164,6 +166,7 @@ void TfrmAbonents::deleteSubscriber()
     const QStandardItem* next =
         model_->item(row + 1 < model_->rowCount() ? row + 1 : row - 1, IdColumn);
     rebuild(next ? next->data(Qt::DisplayRole).toInt() : -1);
+    host().configurationChanged(shownNode());
 }
 
 }  // namespace telmara
