@@ -171,7 +171,10 @@ TEST_F(UnsavedChanges, EditsAndTreeCommandsMarkTheCaptionAndSaveOrOpenClearIt)
         {"values-group name typed in its panel",
          [&] {
              select(group);
-             auto* name = window.dock().findChild<QLineEdit*>(QStringLiteral("edtName"));
+             // Other panels shown before (the device's) have a name field of that name too.
+             ASSERT_NE(window.dock().currentPanel(), nullptr);
+             auto* name =
+                 window.dock().currentPanel()->findChild<QLineEdit*>(QStringLiteral("edtName"));
              ASSERT_NE(name, nullptr);
              name->setText(QStringLiteral("Tanks"));
          },
