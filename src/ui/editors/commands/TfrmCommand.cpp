@@ -18,7 +18,6 @@
 #include "model/TreeNode.h"
 #include "model/ValueTypes.h"
 #include "ui/editors/EditorHost.h"
-#include "ui/editors/groups/GroupTable.h"
 #include "ui/editors/shared/ExactDoubleSpinBox.h"
 #include "ui/editors/shared/Int64SpinBox.h"
 #include "ui/editors/shared/NameCommitter.h"
@@ -196,7 +195,6 @@ void TfrmCommand::connectControls()
 void TfrmCommand::UpdateDisplayData(TreeNode* node)
 {
     SelfUpdateGuard guard(selfUpdate_);
-    PaintingSuspended painting(*this);
 
     fData = node ? node->dataAs<TCommandRec>() : nullptr;
     setShownNode(fData ? node : nullptr);

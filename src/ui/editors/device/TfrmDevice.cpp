@@ -43,23 +43,6 @@ void showGroupOrEmpty(RecipientGroupCombo& combo, int id)
     if (!combo.showGroup(id)) combo.showGroup(kEmptyGroupId);
 }
 
-// Suspends painting for a scope (a display fills many controls at once).
-class PaintingSuspended {
-public:
-    explicit PaintingSuspended(QWidget& widget)
-        : widget_(widget), wasEnabled_(widget.updatesEnabled())
-    {
-        widget_.setUpdatesEnabled(false);
-    }
-    ~PaintingSuspended() { widget_.setUpdatesEnabled(wasEnabled_); }
-    PaintingSuspended(const PaintingSuspended&) = delete;
-    PaintingSuspended& operator=(const PaintingSuspended&) = delete;
-
-private:
-    QWidget& widget_;
-    bool wasEnabled_;
-};
-
 }  // namespace
 
 template <typename Write>
@@ -236,7 +219,6 @@ void TfrmDevice::connectStores()
 void TfrmDevice::UpdateDisplayData(TreeNode* node)
 {
     SelfUpdateGuard guard(selfUpdate_);
-    PaintingSuspended painting(*this);
 
     fData = node ? node->dataAs<TDeviceRec>() : nullptr;
     setShownNode(fData ? node : nullptr);

@@ -27,21 +27,4 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-// Suspends painting of a widget for its lifetime, so a refill is drawn once.
-class PaintingSuspended {
-public:
-    explicit PaintingSuspended(QWidget& widget)
-        : widget_(widget), wasEnabled_(widget.updatesEnabled())
-    {
-        widget_.setUpdatesEnabled(false);
-    }
-    ~PaintingSuspended() { widget_.setUpdatesEnabled(wasEnabled_); }
-    PaintingSuspended(const PaintingSuspended&) = delete;
-    PaintingSuspended& operator=(const PaintingSuspended&) = delete;
-
-private:
-    QWidget& widget_;
-    bool wasEnabled_;
-};
-
 }  // namespace telmara

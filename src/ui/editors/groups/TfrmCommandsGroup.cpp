@@ -8,6 +8,7 @@
 #include "model/TagRecords.h"
 #include "model/TreeNode.h"
 #include "ui/editors/EditorHost.h"
+#include "ui/editors/shared/PaintingSuspended.h"
 
 namespace telmara {
 

@@ -17,6 +17,7 @@
 #include "model/TreeNode.h"
 #include "model/ValueTypes.h"
 #include "ui/editors/EditorHost.h"
+#include "ui/editors/shared/PaintingSuspended.h"
 
 namespace telmara {
 

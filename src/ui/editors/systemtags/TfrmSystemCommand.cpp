@@ -11,7 +11,6 @@
 #include "model/TagRecords.h"
 #include "model/TreeNode.h"
 #include "ui/editors/EditorHost.h"
-#include "ui/editors/groups/GroupTable.h"
 #include "ui/editors/shared/RecipientGroupCombo.h"
 #include "ui/editors/shared/WheelFilter.h"
 
@@ -56,7 +55,6 @@ void TfrmSystemCommand::FillAbonentGroupsList()
 void TfrmSystemCommand::UpdateDisplayData(TreeNode* node)
 {
     SelfUpdateGuard guard(selfUpdate_);
-    PaintingSuspended painting(*this);
     fData = node ? node->dataAs<TSystemCommandRec>() : nullptr;
     lblNameInSystem->setText(fData ? systemTagNameInSystem(fData->Name) : QString());
     lblComment->setText(fData ? fData->Comment : QString());

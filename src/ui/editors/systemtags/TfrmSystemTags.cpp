@@ -9,7 +9,6 @@
 #include "model/TagRecords.h"
 #include "model/TreeNode.h"
 #include "ui/editors/EditorHost.h"
-#include "ui/editors/groups/GroupTable.h"
 #include "ui/editors/shared/RecipientGroupCombo.h"
 #include "ui/editors/shared/WheelFilter.h"
 
@@ -51,7 +50,6 @@ void TfrmSystemTags::FillAbonentGroupsList()
 void TfrmSystemTags::UpdateDisplayData(TreeNode* node)
 {
     SelfUpdateGuard guard(selfUpdate_);
-    PaintingSuspended painting(*this);
     fData = node ? node->dataAs<TSystemTags>() : nullptr;
     // A group that no longer exists shows as "Empty group"; the record keeps its id until
     // the user chooses, and the document writes such an id as "Empty group" anyway.

@@ -14,7 +14,6 @@
 #include "model/TreeNode.h"
 #include "ui/editors/EditorHost.h"
 #include "ui/editors/actions/ActionStack.h"
-#include "ui/editors/groups/GroupTable.h"
 #include "ui/editors/shared/WheelFilter.h"
 
 namespace telmara {
@@ -74,7 +73,6 @@ TfrmSystemValue::TfrmSystemValue(EditorHost& host, QWidget* parent)
 void TfrmSystemValue::UpdateDisplayData(TreeNode* node)
 {
     SelfUpdateGuard guard(selfUpdate_);
-    PaintingSuspended painting(*this);
     fData = node ? node->dataAs<TSystemValueRec>() : nullptr;
     lblNameInSystem->setText(fData ? systemTagNameInSystem(fData->Name) : QString());
     lblComment->setText(fData ? fData->Comment : QString());

@@ -18,7 +18,6 @@
 #include "model/ValueTypes.h"
 #include "ui/editors/EditorHost.h"
 #include "ui/editors/actions/ActionStack.h"
-#include "ui/editors/groups/GroupTable.h"
 #include "ui/editors/shared/ExactDoubleSpinBox.h"
 #include "ui/editors/shared/Int64SpinBox.h"
 #include "ui/editors/shared/NameCommitter.h"
@@ -223,7 +222,6 @@ void TfrmValue::connectControls()
 void TfrmValue::UpdateDisplayData(TreeNode* node)
 {
     SelfUpdateGuard guard(selfUpdate_);
-    PaintingSuspended painting(*this);
 
     actions_->showActions(nullptr, nullptr, false);
     fData = node ? node->dataAs<TValueRec>() : nullptr;
