@@ -311,6 +311,15 @@ TEST_P(SaveChangesQuestion, SaveSavesThenGoesOnDiscardGoesOnCancelKeepsEverythin
     }
 }
 
+std::string questionCaseName(const ::testing::TestParamInfo<QuestionCase>& info)
+{
+    const char* operations[] = {"Close", "Open", "New"};
+    const char* answer = info.param.answer == QMessageBox::Save      ? "Save"
+                         : info.param.answer == QMessageBox::Discard ? "Discard"
+                                                                     : "Cancel";
+    return std::string(operations[static_cast<int>(info.param.operation)]) + answer;
+}
+
 INSTANTIATE_TEST_SUITE_P(EachOperationAndAnswer, SaveChangesQuestion,
                          ::testing::Values(QuestionCase{Replacing::Close, QMessageBox::Save},
                                            QuestionCase{Replacing::Close, QMessageBox::Discard},
@@ -320,7 +329,8 @@ INSTANTIATE_TEST_SUITE_P(EachOperationAndAnswer, SaveChangesQuestion,
                                            QuestionCase{Replacing::Open, QMessageBox::Cancel},
                                            QuestionCase{Replacing::New, QMessageBox::Save},
                                            QuestionCase{Replacing::New, QMessageBox::Discard},
-                                           QuestionCase{Replacing::New, QMessageBox::Cancel}));
+                                           QuestionCase{Replacing::New, QMessageBox::Cancel}),
+                         questionCaseName);
 
 TEST_F(UnsavedChanges, NothingUnsavedAsksNothingAndACancelledSaveDialogKeepsTheWindow)
 {
