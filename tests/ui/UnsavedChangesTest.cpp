@@ -347,6 +347,26 @@ TEST_F(UnsavedChanges, NothingUnsavedAsksNothingAndACancelledSaveDialogKeepsTheW
     EXPECT_EQ(devices(config()), 1);
 }
 
+TEST_F(UnsavedChanges, ASaveThatLeavesItemsOutKeepsTheMarkAndTheWindow)
+{
+    // A variable without its record cannot be written: the file gets everything else.
+    {
+        auto change = window.treeModel().beginStructureChange();
+        config().fVariables->appendChild(std::make_unique<TreeNode>(
+            TNodeType::ntVariable, QStringLiteral("Lost"), image::Variable));
+    }
+    window.configurationChanged(config().fVariables);
+    modals.answerMessageBox(QMessageBox::Save);
+    modals.onNextModal(chooseFile(path("partial.xml")));
+    modals.answerMessageBox(QMessageBox::Ok);
+    EXPECT_FALSE(window.close());
+    ASSERT_EQ(modals.texts().size(), 2);
+    EXPECT_EQ(modals.texts()[1], QStringLiteral("variable without record"));
+    EXPECT_TRUE(QFile::exists(path("partial.xml")));
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(marked());
+}
+
 TEST_F(UnsavedChanges, StartUpSwitchesNeverAsk)
 {
     const QString in = fileWithDevices("in.xml", 2);
