@@ -171,7 +171,8 @@ TEST_F(UnsavedChanges, EditsAndTreeCommandsMarkTheCaptionAndSaveOrOpenClearIt)
         {"values-group name typed in its panel",
          [&] {
              select(group);
-             auto* name = window.dock().findChild<QLineEdit*>(QStringLiteral("edtName"));
+             auto* name =
+                 window.dock().currentPanel()->findChild<QLineEdit*>(QStringLiteral("edtName"));
              ASSERT_NE(name, nullptr);
              name->setText(QStringLiteral("Tanks"));
          },
