@@ -17,10 +17,12 @@
 
 #include "../support/SimulatedModem.h"
 #include "ModalDriver.h"
+#include "UnsavedChangesSupport.h"
 #include "model/Configuration.h"
 #include "model/GpioRecords.h"
 #include "model/PinLayouts.h"
 #include "model/SettingsRecords.h"
+#include "model/TreeNode.h"
 #include "settings/FileCommands.h"
 #include "ui/link/TfrmConnectionProgress.h"
 #include "ui/main/ConfigTreeModel.h"
@@ -259,6 +261,77 @@ TEST_F(MainWindowModem, AFailedReadKeepsTheConfigurationAndAWriteReadsBack)
     ASSERT_TRUE(waitIdle(typePassword(QStringLiteral("pw"))));
     EXPECT_NE(&window.configuration(), before);
     EXPECT_EQ(window.configuration().systemSettings()->DevicePwd, QStringLiteral("pw"));
+    EXPECT_TRUE(driver.unexpected().isEmpty()) << driver.unexpected().join(u'\n').toStdString();
+}
+
+TEST_F(MainWindowModem, ReadOffersToSaveChangesAndWriteTakesAPendingName)
+{
+    ASSERT_TRUE(modem.start({QStringLiteral("--firmware"), QStringLiteral("1.1.23")}));
+    portCheck();
+    ASSERT_TRUE(window.ModemAvailable);
+    test::PendingNamePanel* panel = nullptr;
+    window.setPanelFactory([&](PanelKind kind, QWidget* parent) -> EditorPanel* {
+        if (kind != PanelKind::Device) return nullptr;
+        panel = new test::PendingNamePanel(window, parent);
+        return panel;
+    });
+    const auto addDevice = [this] {
+        window.selectNode(window.configuration().fCommChannels->firstChild());
+        window.runCommand(CommandId::DevAdd);
+        QApplication::processEvents();
+        return window.selectedNode();
+    };
+    const auto devices = [this] {
+        return window.configuration().fCommChannels->firstChild()->childCount();
+    };
+    TreeNode* device = addDevice();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->shownNode(), device);
+
+    window.configuration().systemSettings()->DevicePwd = QStringLiteral("pw");
+    // The name typed last goes to the modem, though its field was never left.
+    panel->nameEdit->setText(QStringLiteral("Pump"));
+    window.btnWriteToModemClick();
+    EXPECT_EQ(device->caption(), QStringLiteral("Pump"));
+    ASSERT_TRUE(waitIdle());
+    EXPECT_TRUE(window.isModified());  // the modem has it, no file does
+
+    // Cancel: no read starts and the configuration stays with its changes.
+    Configuration* before = &window.configuration();
+    driver.answerMessageBox(QMessageBox::Cancel);
+    window.btnReadFromModemClick();
+    EXPECT_FALSE(window.modemTaskRunning());
+    EXPECT_EQ(&window.configuration(), before);
+    EXPECT_TRUE(window.isModified());
+
+    // Save: the configuration goes to the chosen file, then the modem's replaces it.
+    QTemporaryDir dir;
+    const QString saved = dir.filePath(QStringLiteral("saved.kcf"));
+    driver.answerMessageBox(QMessageBox::Save);
+    driver.onNextModal(test::chooseFile(saved));
+    window.btnReadFromModemClick();
+    ASSERT_TRUE(waitIdle(typePassword(QStringLiteral("pw"))));
+    EXPECT_EQ(openFromFile(saved)->fCommChannels->firstChild()->firstChild()->caption(),
+              QStringLiteral("Pump"));
+    EXPECT_NE(&window.configuration(), before);
+    ASSERT_EQ(devices(), 1);
+    EXPECT_EQ(window.configuration().fCommChannels->firstChild()->firstChild()->caption(),
+              QStringLiteral("Pump"));
+    EXPECT_FALSE(window.isModified());
+
+    // Discard: the added device gives way to what the modem holds.
+    addDevice();
+    ASSERT_TRUE(window.isModified());
+    driver.answerMessageBox(QMessageBox::Discard);
+    window.btnReadFromModemClick();
+    ASSERT_TRUE(waitIdle(typePassword(QStringLiteral("pw"))));
+    EXPECT_EQ(devices(), 1);
+    EXPECT_FALSE(window.isModified());
+
+    EXPECT_EQ(driver.texts(), QStringList(3, QStringLiteral("The configuration has been "
+                                                            "modified.\nDo you want to save "
+                                                            "your changes?")));
+    EXPECT_TRUE(driver.allHandled());
     EXPECT_TRUE(driver.unexpected().isEmpty()) << driver.unexpected().join(u'\n').toStdString();
 }
 

@@ -171,8 +171,6 @@ TEST_F(UnsavedChanges, EditsAndTreeCommandsMarkTheCaptionAndSaveOrOpenClearIt)
         {"values-group name typed in its panel",
          [&] {
              select(group);
-             // Other panels shown before (the device's) have a name field of that name too.
-             ASSERT_NE(window.dock().currentPanel(), nullptr);
              auto* name =
                  window.dock().currentPanel()->findChild<QLineEdit*>(QStringLiteral("edtName"));
              ASSERT_NE(name, nullptr);
@@ -314,6 +312,15 @@ TEST_P(SaveChangesQuestion, SaveSavesThenGoesOnDiscardGoesOnCancelKeepsEverythin
     }
 }
 
+std::string questionCaseName(const ::testing::TestParamInfo<QuestionCase>& info)
+{
+    const char* operations[] = {"Close", "Open", "New"};
+    const char* answer = info.param.answer == QMessageBox::Save      ? "Save"
+                         : info.param.answer == QMessageBox::Discard ? "Discard"
+                                                                     : "Cancel";
+    return std::string(operations[static_cast<int>(info.param.operation)]) + answer;
+}
+
 INSTANTIATE_TEST_SUITE_P(EachOperationAndAnswer, SaveChangesQuestion,
                          ::testing::Values(QuestionCase{Replacing::Close, QMessageBox::Save},
                                            QuestionCase{Replacing::Close, QMessageBox::Discard},
@@ -323,7 +330,8 @@ INSTANTIATE_TEST_SUITE_P(EachOperationAndAnswer, SaveChangesQuestion,
                                            QuestionCase{Replacing::Open, QMessageBox::Cancel},
                                            QuestionCase{Replacing::New, QMessageBox::Save},
                                            QuestionCase{Replacing::New, QMessageBox::Discard},
-                                           QuestionCase{Replacing::New, QMessageBox::Cancel}));
+                                           QuestionCase{Replacing::New, QMessageBox::Cancel}),
+                         questionCaseName);
 
 TEST_F(UnsavedChanges, NothingUnsavedAsksNothingAndACancelledSaveDialogKeepsTheWindow)
 {
@@ -338,6 +346,26 @@ TEST_F(UnsavedChanges, NothingUnsavedAsksNothingAndACancelledSaveDialogKeepsTheW
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(marked());
     EXPECT_EQ(devices(config()), 1);
+}
+
+TEST_F(UnsavedChanges, ASaveThatLeavesItemsOutKeepsTheMarkAndTheWindow)
+{
+    // A variable without its record cannot be written: the file gets everything else.
+    {
+        auto change = window.treeModel().beginStructureChange();
+        config().fVariables->appendChild(std::make_unique<TreeNode>(
+            TNodeType::ntVariable, QStringLiteral("Lost"), image::Variable));
+    }
+    window.configurationChanged(config().fVariables);
+    modals.answerMessageBox(QMessageBox::Save);
+    modals.onNextModal(chooseFile(path("partial.xml")));
+    modals.answerMessageBox(QMessageBox::Ok);
+    EXPECT_FALSE(window.close());
+    ASSERT_EQ(modals.texts().size(), 2);
+    EXPECT_EQ(modals.texts()[1], QStringLiteral("variable without record"));
+    EXPECT_TRUE(QFile::exists(path("partial.xml")));
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(marked());
 }
 
 TEST_F(UnsavedChanges, StartUpSwitchesNeverAsk)

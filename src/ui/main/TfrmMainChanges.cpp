@@ -52,8 +52,9 @@ bool TfrmMain::maybeSaveChanges()
         tr("The configuration has been modified.\nDo you want to save your changes?");
     switch (askSaveChanges(this, question)) {
     case SaveChangesAnswer::Save:
-        // A cancelled save dialog or a failed save keeps everything as it is.
-        return saveWithDialog();
+        // A cancelled save dialog or a failed save keeps everything as it is, and so does a
+        // save that had to leave items out (the mark stays): they exist nowhere else.
+        return saveWithDialog() && !modified_;
     case SaveChangesAnswer::Discard:
         return true;
     case SaveChangesAnswer::Cancel:
