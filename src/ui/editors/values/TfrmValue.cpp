@@ -6,7 +6,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <limits>
 
@@ -187,12 +189,31 @@ void TfrmValue::buildLayout()
     grid->addWidget(cmbWhen, row++, 1, 1, 5, Qt::AlignLeft);
     grid->setColumnStretch(6, 1);
 
-    auto* layout = new QVBoxLayout(this);
+    auto* content = new QWidget;  // owned by the scroll area
+    auto* layout = new QVBoxLayout(content);
     layout->addLayout(names);
     layout->addLayout(choices);
     layout->addLayout(grid);
     layout->addWidget(actions_);
     layout->addStretch(1);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
+
+    // "Add action" stays at the bottom edge while the controls and actions scroll; it adds
+    // through the stack's own button, which would otherwise scroll away above the actions.
+    actions_->addButton()->hide();
+    auto* addAction = new QPushButton(tr("Add action"), this);
+    addAction->setObjectName(QStringLiteral("btnAddEvent"));
+    connect(addAction, &QPushButton::clicked, actions_->addButton(), &QPushButton::click);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(addAction);
+    buttons->addStretch(1);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(9, 0, 0, 6);
+    outer->addWidget(scroll, 1);
+    outer->addLayout(buttons);
 }
 
 void TfrmValue::connectControls()
