@@ -53,11 +53,19 @@ struct NameCase {
     QString message;  // empty: accepted
 };
 
+void PrintTo(const NameCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
 class StringNameChecks : public ModemStrings, public ::testing::WithParamInterface<NameCase> {};
 
 TEST_P(StringNameChecks, RefuseInOrderAndLeaveTheListAsItWas)
 {
     const NameCase& c = GetParam();
+    // Names from a file that the dialog would refuse today.
+    users().push_back({"x-y", ""});
+    users().push_back({"_sys_old", ""});
     const TModemStringsArray before = users();
     const ModemStringOutcome out = c.strId < 0 ? addUserString(config, c.typed, "v")
                                                : editUserString(config, c.strId, c.typed, "v");
@@ -81,23 +89,26 @@ const QString kIdentifier =
     "Invalid identifier \"%1\". Only letters, \"space\", underscore and numbers can be used "
     "in the identifier.";
 
-INSTANTIATE_TEST_SUITE_P(UserStrings, StringNameChecks,
-                         ::testing::Values(NameCase{"AddTrimmed", -1, "  new one ", {}},
-                                           NameCase{"ReservedAnyCase", -1, " _sys_x", kReserved},
-                                           NameCase{"ReservedBeforeEmptyAndDuplicate", 0, "_SYS_",
-                                                    kReserved},
-                                           NameCase{"Empty", -1, "   ", kEmpty},
-                                           NameCase{"DuplicateIgnoringCase", -1, "TOTAL",
-                                                    "String with the name TOTAL already exists."},
-                                           NameCase{"DuplicateOfAnotherRowOnEdit", 0, " total ",
-                                                    "String with the name total already exists."},
-                                           NameCase{"OwnRowIsNoDuplicate", 1, "TOTAL", {}},
-                                           NameCase{"IdentifierRuleAfterTheStringRules", -1, "a-b",
-                                                    kIdentifier.arg("a-b")},
-                                           NameCase{"DuplicateBeforeIdentifierRule", -1, "A",
-                                                    "String with the name A already exists."},
-                                           NameCase{"UnicodeLettersAccepted", 0, "Привет мир", {}}),
-                         [](const auto& info) { return std::string(info.param.label); });
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    UserStrings, StringNameChecks,
+    ::testing::Values(
+        NameCase{"AddTrimmed", -1, "  new one ", {}},
+        NameCase{"ReservedAnyCase", -1, " _sys_x", kReserved},
+        NameCase{"ReservedOnEdit", 0, "_SYS_", kReserved},
+        NameCase{"ReservedBeforeDuplicate", -1, "_SYS_OLD", kReserved},
+        NameCase{"Empty", -1, "   ", kEmpty},
+        NameCase{"DuplicateIgnoringCase", -1, "TOTAL",
+                 "String with the name TOTAL already exists."},
+        NameCase{"DuplicateOfAnotherRowOnEdit", 0, " total ",
+                 "String with the name total already exists."},
+        NameCase{"OwnRowIsNoDuplicate", 1, "TOTAL", {}},
+        NameCase{"IdentifierRuleAfterTheStringRules", -1, "a-b", kIdentifier.arg("a-b")},
+        NameCase{"DuplicateBeforeIdentifierRule", -1, "X-Y",
+                 "String with the name X-Y already exists."},
+        NameCase{"UnicodeLettersAccepted", 0, "Привет мир", {}}),
+    [](const auto& info) { return std::string(info.param.label); });
+// clang-format on
 
 TEST_F(ModemStrings, ButtonsAndCaptionsFollowTheList)
 {
