@@ -2,7 +2,9 @@
 
 #include <bit>
 #include <cfloat>
+#include <iomanip>
 #include <limits>
+#include <sstream>
 
 #include "QtPrinters.h"
 #include "TreeTestSupport.h"
@@ -27,7 +29,11 @@ std::int64_t bits(double d)
 std::string describe(const StartSpinValue& v)
 {
     if (const auto* i = std::get_if<std::int64_t>(&v)) return "int " + std::to_string(*i);
-    if (const auto* d = std::get_if<double>(&v)) return "real " + std::to_string(*d);
+    if (const auto* d = std::get_if<double>(&v)) {
+        std::ostringstream os;
+        os << "real " << std::setprecision(17) << *d;
+        return os.str();
+    }
     return "text \"" + std::get<QString>(v).toStdString() + '"';
 }
 
@@ -81,6 +87,10 @@ INSTANTIATE_TEST_SUITE_P(
         Conversion{"IntegerMin", vt::Integer, std::int64_t{-2147483648LL}, -2147483648LL},
         Conversion{"DWordMinus1", vt::DWord, std::int64_t{-1}, 4294967295LL},
         Conversion{"DWord2Pow32", vt::DWord, std::int64_t{4294967296LL}, 0},
+        Conversion{"ShortIntInt64Min", vt::ShortInt, kMin, 0},
+        Conversion{"SmallIntInt64Max", vt::SmallInt, kMax, -1},
+        Conversion{"WordInt64Min", vt::Word, kMin, 0},
+        Conversion{"DWordInt64Max", vt::DWord, kMax, 4294967295LL},
         Conversion{"Int64Min", vt::Int64, kMin, kMin},
         Conversion{"Int64Max", vt::Int64, kMax, kMax},
         // A real is rounded to the nearest integer, ties to even, before wrapping.
