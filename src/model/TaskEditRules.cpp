@@ -224,6 +224,24 @@ bool storeScheduleControls(TTask& task, const ScheduleControls& controls)
     return changed;
 }
 
+TaskEnabling taskEnabling(bool active, bool onSchedule, bool fromSpecifiedTime)
+{
+    TaskEnabling enabling;
+    enabling.taskPanel = active;
+    enabling.schedule = active && onSchedule;
+    enabling.specifiedTimeField = enabling.schedule && fromSpecifiedTime;
+    return enabling;
+}
+
+bool storeTaskFlags(TTask& task, bool active, bool onSchedule)
+{
+    const bool changed = task.IsActive != active ||
+                         task.TaskOptions.contains(TTaskOption::toExecuteScheduled) != onSchedule;
+    task.IsActive = active;
+    task.TaskOptions.set(TTaskOption::toExecuteScheduled, onSchedule);
+    return changed;
+}
+
 ActionStackForm actionStackFormFor(const TreeNode& owner)
 {
     ActionStackForm form;

@@ -97,6 +97,20 @@ ScheduleControls scheduleControlsOf(const TTask& task);
 // changed.
 bool storeScheduleControls(TTask& task, const ScheduleControls& controls);
 
+// Which parts of the task panel are enabled: everything only while the task is active; the
+// start choice and both schedule pages only while it also runs on schedule; the time after
+// "specified time" only while that choice is selected.
+struct TaskEnabling {
+    bool taskPanel = false;
+    bool schedule = false;
+    bool specifiedTimeField = false;
+};
+TaskEnabling taskEnabling(bool active, bool onSchedule, bool fromSpecifiedTime);
+
+// "Task is active" and "Execute on schedule" into the record; other option bits are kept.
+// Returns true when the record changed.
+bool storeTaskFlags(TTask& task, bool active, bool onSchedule);
+
 // ---- Action panels of a task ---------------------------------------------------------------
 
 // How an owner's action panels are built.

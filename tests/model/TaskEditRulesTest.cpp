@@ -317,6 +317,32 @@ TEST_F(Schedule, ValuesReadFromAFileStayUntilTheirControlIsEdited)
     EXPECT_EQ(task->StartTimeSS, 13);
 }
 
+TEST(TaskEnabling, ActiveThenOnScheduleThenSpecifiedTime)
+{
+    struct Case {
+        bool active, onSchedule, fromSpecifiedTime;
+        bool panel, schedule, timeField;
+    };
+    for (const Case& c :
+         {Case{true, true, true, true, true, true}, Case{true, true, false, true, true, false},
+          Case{true, false, true, true, false, false}, Case{false, true, true, false, false, false},
+          Case{false, false, false, false, false, false}}) {
+        const TaskEnabling e = taskEnabling(c.active, c.onSchedule, c.fromSpecifiedTime);
+        EXPECT_EQ(e.taskPanel, c.panel);
+        EXPECT_EQ(e.schedule, c.schedule);
+        EXPECT_EQ(e.specifiedTimeField, c.timeField);
+    }
+}
+
+TEST_F(Schedule, FlagsKeepTheOtherOptionBits)
+{
+    task->TaskOptions = TTaskOptions::fromByte(0x81);
+    EXPECT_FALSE(storeTaskFlags(*task, true, true));
+    EXPECT_TRUE(storeTaskFlags(*task, false, false));
+    EXPECT_FALSE(task->IsActive);
+    EXPECT_EQ(task->TaskOptions.toByte(), 0x80);
+}
+
 // ---- Action panels of a task ----------------------------------------------------------------
 
 TEST(TaskActions, FormOfTheStackFollowsTheOwner)
