@@ -51,6 +51,11 @@ struct RefusedCase {
     const char* message;
 };
 
+void PrintTo(const RefusedCase& c, std::ostream* os)
+{
+    *os << '"' << c.typed << '"';
+}
+
 class TaskNameRefused : public TaskNames, public ::testing::WithParamInterface<RefusedCase> {};
 
 TEST_P(TaskNameRefused, RestoresTheFieldAndTouchesNothing)
@@ -93,6 +98,11 @@ struct AcceptedCase {
     const char* typed;
     const char* stored;
 };
+
+void PrintTo(const AcceptedCase& c, std::ostream* os)
+{
+    *os << '"' << c.typed << '"';
+}
 
 class TaskNameAccepted : public TaskNames, public ::testing::WithParamInterface<AcceptedCase> {};
 
