@@ -5,6 +5,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "TfrmStringAdd.h"
 #include "model/Configuration.h"
@@ -64,6 +65,8 @@ void TfrmModemStrings::rebuild(int focusRow)
             model_->appendRow({new QStandardItem(s.Name), new QStandardItem(s.Value)});
     }
     table_->resizeColumnToContents(0);
+    // An empty list still gets a name column wide enough to read the header and a name.
+    table_->setColumnWidth(0, std::max(table_->columnWidth(0), 180));
     if (focusRow >= model_->rowCount()) focusRow = model_->rowCount() - 1;
     if (focusRow >= 0) {
         table_->setCurrentIndex(model_->index(focusRow, 0));
