@@ -12,6 +12,7 @@
 #include "ui/editors/systemtags/TfrmSystemCommand.h"
 #include "ui/editors/systemtags/TfrmSystemTags.h"
 #include "ui/editors/systemtags/TfrmSystemValue.h"
+#include "ui/editors/tasks/TfrmSchedulerTask.h"
 #include "ui/editors/values/TfrmValue.h"
 
 namespace telmara {
@@ -43,6 +44,8 @@ EditorPanel* TfrmMain::createPanel(PanelKind kind, QWidget* parent)
         return new TfrmValue(*this, parent);
     case PanelKind::Command:
         return new TfrmCommand(*this, parent);
+    case PanelKind::SchedulerTask:
+        return new TfrmSchedulerTask(*this, parent);
     default:
         return nullptr;
     }
