@@ -225,8 +225,13 @@ void TfrmSchedulerTask::connectControls()
 
 void TfrmSchedulerTask::applyEnabling()
 {
-    pages->setCurrentIndex(pageOfStartItem(cbStart->currentIndex()) == SchedulePage::AtTime ? 0
-                                                                                            : 1);
+    const int page = pageOfStartItem(cbStart->currentIndex()) == SchedulePage::AtTime ? 0 : 1;
+    // The hidden page takes no room, so the shorter at-time page leaves no gap below it.
+    for (int i = 0; i < pages->count(); ++i)
+        pages->widget(i)->setSizePolicy(i == page ? QSizePolicy::Preferred : QSizePolicy::Ignored,
+                                        i == page ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+    pages->setCurrentIndex(page);
+    pages->updateGeometry();
     const TaskEnabling on = taskEnabling(chkActive->isChecked(), chkOnSchedule->isChecked(),
                                          rbSpecifiedTime->isChecked());
     for (QWidget* w : {static_cast<QWidget*>(edtName), static_cast<QWidget*>(edtAlias),
