@@ -13,6 +13,7 @@
 #include "ui/editors/systemtags/TfrmSystemCommand.h"
 #include "ui/editors/systemtags/TfrmSystemTags.h"
 #include "ui/editors/systemtags/TfrmSystemValue.h"
+#include "ui/editors/tasks/TfrmSchedulerTask.h"
 #include "ui/editors/values/TfrmValue.h"
 
 namespace telmara {
@@ -20,34 +21,36 @@ namespace telmara {
 EditorPanel* TfrmMain::createPanel(PanelKind kind, QWidget* parent)
 {
     switch (kind) {
-        case PanelKind::SchedulerInfo:
-        case PanelKind::StringsInfo:
-        case PanelKind::ChannelsInfo:
-            return new TfrmInfo(*this, parent);
-        case PanelKind::Device:
-            return new TfrmDevice(*this, parent);
-        case PanelKind::ValuesGroup:
-            return new TfrmValuesGroup(*this, parent);
-        case PanelKind::CommandsGroup:
-            return new TfrmCommandsGroup(*this, parent);
-        case PanelKind::Abonents:
-            return new TfrmAbonents(*this, parent);
-        case PanelKind::AbonentGroups:
-            return new TfrmAbonentGroups(*this, parent);
-        case PanelKind::ModemStrings:
-            return new TfrmModemStrings(*this, parent);
-        case PanelKind::SystemTags:
-            return new TfrmSystemTags(*this, parent);
-        case PanelKind::SystemValue:
-            return new TfrmSystemValue(*this, parent);
-        case PanelKind::SystemCommand:
-            return new TfrmSystemCommand(*this, parent);
-        case PanelKind::Value:
-            return new TfrmValue(*this, parent);
-        case PanelKind::Command:
-            return new TfrmCommand(*this, parent);
-        default:
-            return nullptr;
+    case PanelKind::SchedulerInfo:
+    case PanelKind::StringsInfo:
+    case PanelKind::ChannelsInfo:
+        return new TfrmInfo(*this, parent);
+    case PanelKind::Device:
+        return new TfrmDevice(*this, parent);
+    case PanelKind::ValuesGroup:
+        return new TfrmValuesGroup(*this, parent);
+    case PanelKind::CommandsGroup:
+        return new TfrmCommandsGroup(*this, parent);
+    case PanelKind::Abonents:
+        return new TfrmAbonents(*this, parent);
+    case PanelKind::AbonentGroups:
+        return new TfrmAbonentGroups(*this, parent);
+    case PanelKind::ModemStrings:
+        return new TfrmModemStrings(*this, parent);
+    case PanelKind::SystemTags:
+        return new TfrmSystemTags(*this, parent);
+    case PanelKind::SystemValue:
+        return new TfrmSystemValue(*this, parent);
+    case PanelKind::SystemCommand:
+        return new TfrmSystemCommand(*this, parent);
+    case PanelKind::Value:
+        return new TfrmValue(*this, parent);
+    case PanelKind::Command:
+        return new TfrmCommand(*this, parent);
+    case PanelKind::SchedulerTask:
+        return new TfrmSchedulerTask(*this, parent);
+    default:
+        return nullptr;
     }
 }
 

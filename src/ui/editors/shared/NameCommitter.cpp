@@ -14,10 +14,21 @@ namespace telmara {
 
 NameCommitter::NameCommitter(EditorHost& host, QLineEdit& field, const NameFieldRule& rule,
                              TargetSource target, Blocked blocked)
+    : NameCommitter(
+          host, field,
+          [rule](Configuration& config, TreeNode& node, QString& stored, const QString& typed) {
+              return commitTagName(config, node, stored, typed, rule);
+          },
+          std::move(target), std::move(blocked))
+{
+}
+
+NameCommitter::NameCommitter(EditorHost& host, QLineEdit& field, CommitRule commitRule,
+                             TargetSource target, Blocked blocked)
     : QObject(&field),
       host_(host),
       field_(field),
-      rule_(rule),
+      rule_(std::move(commitRule)),
       target_(std::move(target)),
       blocked_(std::move(blocked))
 {
@@ -34,7 +45,7 @@ bool NameCommitter::commit()
     FlagGuard guard(committing_);
 
     const NameCommitOutcome outcome =
-        commitTagName(host_.configuration(), *target.node, *target.stored, field_.text(), rule_);
+        rule_(host_.configuration(), *target.node, *target.stored, field_.text());
     if (outcome.status != NameCommitOutcome::Status::Refused || outcome.restoreField)
         field_.setModified(false);
     if (outcome.committed()) {

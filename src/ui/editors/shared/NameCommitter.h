@@ -14,6 +14,7 @@ class QLineEdit;
 
 namespace telmara {
 
+class Configuration;
 class EditorHost;
 class TreeNode;
 
@@ -29,10 +30,16 @@ public:
     using TargetSource = std::function<Target()>;
     // True while the panel must not store (filling itself, loading, groups redistributed).
     using Blocked = std::function<bool()>;
+    // Checks and stores a typed text into the target's stored field (the model's rule).
+    using CommitRule = std::function<NameCommitOutcome(Configuration&, TreeNode&, QString& stored,
+                                                       const QString& typed)>;
 
     // Lives as a child of `field`.
     NameCommitter(EditorHost& host, QLineEdit& field, const NameFieldRule& rule,
                   TargetSource target, Blocked blocked);
+    // For records with their own name rule (tasks): `commitRule` replaces the tag rule.
+    NameCommitter(EditorHost& host, QLineEdit& field, CommitRule commitRule, TargetSource target,
+                  Blocked blocked);
 
     // Commits the field's text now when the user edited it (QLineEdit::isModified). A second
     // commit of the same edit, and a commit started while one runs (its message box moves
@@ -49,7 +56,7 @@ private:
 
     EditorHost& host_;  // not owned; outlives every panel
     QLineEdit& field_;  // not owned; our parent
-    NameFieldRule rule_;
+    CommitRule rule_;
     TargetSource target_;
     Blocked blocked_;
     bool committing_ = false;
