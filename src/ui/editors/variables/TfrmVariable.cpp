@@ -66,13 +66,12 @@ TfrmVariable::TfrmVariable(EditorHost& host, QWidget* parent)
       edtStartValueInt(new Int64SpinBox(this)),
       edtStartValueReal(realSpin(QStringLiteral("edtStartValueReal"), -kSpinLimit, this)),
       cbSaveToFlashLoadAfterRestart(checkBox(QStringLiteral("cbSaveToFlashLoadAfterRestart"),
-                                             tr("Save value to flash / load after reboot"),
-                                             this)),
-      cbWritableExternally(checkBox(
-          QStringLiteral("cbWritableExternally"),
-          tr("Writable externally (via messages \"set\", %1, modbus slave, etc.)")
-              .arg(QString::fromLatin1(kWebDataServerName)),
-          this)),
+                                             tr("Save value to flash / load after reboot"), this)),
+      cbWritableExternally(
+          checkBox(QStringLiteral("cbWritableExternally"),
+                   tr("Writable externally (via messages \"set\", %1, modbus slave, etc.)")
+                       .arg(QString::fromLatin1(kWebDataServerName)),
+                   this)),
       edtDecimalPlaces(new Int64SpinBox(this)),
       edtDoNotSaveValue(checkBox(QStringLiteral("edtDoNotSaveValue"),
                                  tr("Do not save the value in the database, despite the "
@@ -274,7 +273,7 @@ void TfrmVariable::UpdateDisplayData(TreeNode* node)
     edtChangeToIngore->setRange(0, kSpinLimit);
     edtChangeToIngore->setValue(v.IgnoreChange);
     cmbWhen->setCurrentIndex(v.VariableOptions.contains(TVariableOption::voDoActionsAlways) ? 1
-                                                                                           : 0);
+                                                                                            : 0);
 
     shownInput_ = collectInput();
     actions_->showActions(node, &fData->Actions, false);
@@ -306,18 +305,22 @@ void TfrmVariable::store(std::optional<std::uint8_t> clickedType,
     in.startValue = editedStart;
 
     const TVariableRec before = *fData;
-    const VariableStoreOutcome outcome = clickedType
-                                             ? clickVariableType(*fData, in, *clickedType)
-                                             : storeVariableEditorInput(*fData, in);
+    const VariableStoreOutcome outcome = clickedType ? clickVariableType(*fData, in, *clickedType)
+                                                     : storeVariableEditorInput(*fData, in);
     shownInput_ = now;
     edtStartValueInt->setEnabled(fData->UseInitialValue);
     edtStartValueReal->setEnabled(fData->UseInitialValue);
     const bool changed = variableEditorInput(*fData) != variableEditorInput(before) ||
-                         fData->varType != before.varType ||
-                         fData->StartValue != before.StartValue;
+                         fData->varType != before.varType || fData->StartValue != before.StartValue;
     // The spin takes the new type's form and shows the converted value; a value that could
     // not be converted shows the 0 it was stored as.
-    if (outcome.typeChanged || outcome.startValueReset) UpdateDisplayData(node);
+    if (outcome.typeChanged || outcome.startValueReset) {
+        UpdateDisplayData(node);
+    } else if (editedStart) {
+        // A typed number wrapped into the type shows as stored (300 in a Byte shows 44).
+        SelfUpdateGuard guard(selfUpdate_);
+        showStartValue(outcome.spinForm, outcome.shownValue);
+    }
     if (changed) host().configurationChanged(node);
 }
 
