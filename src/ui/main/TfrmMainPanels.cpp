@@ -13,47 +13,38 @@
 #include "ui/editors/systemtags/TfrmSystemTags.h"
 #include "ui/editors/systemtags/TfrmSystemValue.h"
 #include "ui/editors/values/TfrmValue.h"
-#include "ui/editors/variables/TfrmVariable.h"
-#include "ui/editors/variables/TfrmVariablesGroup.h"
-#include "ui/editors/variables/TfrmVariablesMain.h"
 
 namespace telmara {
 
 EditorPanel* TfrmMain::createPanel(PanelKind kind, QWidget* parent)
 {
     switch (kind) {
-        case PanelKind::SchedulerInfo:
-        case PanelKind::StringsInfo:
-        case PanelKind::ChannelsInfo:
-            return new TfrmInfo(*this, parent);
-        case PanelKind::Device:
-            return new TfrmDevice(*this, parent);
-        case PanelKind::ValuesGroup:
-            return new TfrmValuesGroup(*this, parent);
-        case PanelKind::CommandsGroup:
-            return new TfrmCommandsGroup(*this, parent);
-        case PanelKind::Abonents:
-            return new TfrmAbonents(*this, parent);
-        case PanelKind::AbonentGroups:
-            return new TfrmAbonentGroups(*this, parent);
-        case PanelKind::SystemTags:
-            return new TfrmSystemTags(*this, parent);
-        case PanelKind::SystemValue:
-            return new TfrmSystemValue(*this, parent);
-        case PanelKind::SystemCommand:
-            return new TfrmSystemCommand(*this, parent);
-        case PanelKind::Value:
-            return new TfrmValue(*this, parent);
-        case PanelKind::Command:
-            return new TfrmCommand(*this, parent);
-        case PanelKind::VariablesMain:
-            return new TfrmVariablesMain(*this, parent);
-        case PanelKind::VariablesGroup:
-            return new TfrmVariablesGroup(*this, parent);
-        case PanelKind::Variable:
-            return new TfrmVariable(*this, parent);
-        default:
-            return nullptr;
+    case PanelKind::SchedulerInfo:
+    case PanelKind::StringsInfo:
+    case PanelKind::ChannelsInfo:
+        return new TfrmInfo(*this, parent);
+    case PanelKind::Device:
+        return new TfrmDevice(*this, parent);
+    case PanelKind::ValuesGroup:
+        return new TfrmValuesGroup(*this, parent);
+    case PanelKind::CommandsGroup:
+        return new TfrmCommandsGroup(*this, parent);
+    case PanelKind::Abonents:
+        return new TfrmAbonents(*this, parent);
+    case PanelKind::AbonentGroups:
+        return new TfrmAbonentGroups(*this, parent);
+    case PanelKind::SystemTags:
+        return new TfrmSystemTags(*this, parent);
+    case PanelKind::SystemValue:
+        return new TfrmSystemValue(*this, parent);
+    case PanelKind::SystemCommand:
+        return new TfrmSystemCommand(*this, parent);
+    case PanelKind::Value:
+        return new TfrmValue(*this, parent);
+    case PanelKind::Command:
+        return new TfrmCommand(*this, parent);
+    default:
+        return nullptr;
     }
 }
 
