@@ -15,6 +15,9 @@
 #include "ui/editors/systemtags/TfrmSystemValue.h"
 #include "ui/editors/tasks/TfrmSchedulerTask.h"
 #include "ui/editors/values/TfrmValue.h"
+#include "ui/editors/variables/TfrmVariable.h"
+#include "ui/editors/variables/TfrmVariablesGroup.h"
+#include "ui/editors/variables/TfrmVariablesMain.h"
 
 namespace telmara {
 
@@ -49,6 +52,12 @@ EditorPanel* TfrmMain::createPanel(PanelKind kind, QWidget* parent)
         return new TfrmCommand(*this, parent);
     case PanelKind::SchedulerTask:
         return new TfrmSchedulerTask(*this, parent);
+    case PanelKind::VariablesMain:
+        return new TfrmVariablesMain(*this, parent);
+    case PanelKind::VariablesGroup:
+        return new TfrmVariablesGroup(*this, parent);
+    case PanelKind::Variable:
+        return new TfrmVariable(*this, parent);
     default:
         return nullptr;
     }
