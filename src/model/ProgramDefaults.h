@@ -12,6 +12,8 @@ struct ProgramDefaults {
     // Protects the container's entry. Containers saved earlier and those the modem's web
     // interface hands out use the shipped value, so changing it makes them unreadable.
     QString containerPassword = QStringLiteral("{5E7C2A91-B4F8-4D36-A1E9-C73F28B60D45}");
+    // The web data server the modem sends to, named in the editors' captions.
+    QString webDataServerName = QStringLiteral("Telmara Web");
 };
 
 // The PIN the modem firmware takes for an unset SIM PIN.

@@ -17,12 +17,16 @@ TEST(ProgramSettings, ShippedValuesUntilTheUserChangesOne)
     EXPECT_EQ(fresh.containerPassword, shipped.containerPassword);
     EXPECT_EQ(fresh.devicePassword, shipped.devicePassword);
     EXPECT_EQ(fresh.ntpServer, shipped.ntpServer);
+    EXPECT_EQ(fresh.webDataServerName, shipped.webDataServerName);
     // Reading never writes the secrets into the user's settings file.
     EXPECT_TRUE(settings.allKeys().isEmpty());
 
     settings.setValue(QLatin1String(ProgramSettings::kNtpServer), QStringLiteral("ntp.example"));
     EXPECT_EQ(ProgramSettings::load(settings).ntpServer, QStringLiteral("ntp.example"));
     EXPECT_EQ(ProgramSettings::load(settings).containerPassword, shipped.containerPassword);
+    settings.setValue(QLatin1String(ProgramSettings::kWebDataServerName),
+                      QStringLiteral("Plant Portal"));
+    EXPECT_EQ(ProgramSettings::load(settings).webDataServerName, QStringLiteral("Plant Portal"));
 }
 
 }  // namespace

@@ -18,6 +18,8 @@ ProgramDefaults ProgramSettings::load(const QSettings& settings)
         settings.value(kContainerPassword, shipped.containerPassword).toString();
     d.devicePassword = settings.value(kDevicePassword, shipped.devicePassword).toString();
     d.ntpServer = settings.value(kNtpServer, shipped.ntpServer).toString();
+    d.webDataServerName =
+        settings.value(kWebDataServerName, shipped.webDataServerName).toString();
     return d;
 }
 

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <limits>
 
+#include "model/Configuration.h"
 #include "model/ModbusTagChoices.h"
 #include "model/TagNameCommit.h"
 #include "model/TagRecords.h"
@@ -28,8 +29,6 @@ namespace telmara {
 namespace {
 
 constexpr double kSpinLimit = 1e15;
-// The web data server that modems send their data to, as the captions name it.
-constexpr const char* kWebDataServerName = "Telmara Web";
 
 QLabel* buddyLabel(const QString& text, QWidget* buddy, QWidget* parent)
 {
@@ -70,7 +69,7 @@ TfrmVariable::TfrmVariable(EditorHost& host, QWidget* parent)
       cbWritableExternally(
           checkBox(QStringLiteral("cbWritableExternally"),
                    tr("Writable externally (via messages \"set\", %1, modbus slave, etc.)")
-                       .arg(QString::fromLatin1(kWebDataServerName)),
+                       .arg(host.configuration().programDefaults().webDataServerName),
                    this)),
       edtDecimalPlaces(new Int64SpinBox(this)),
       edtDoNotSaveValue(checkBox(QStringLiteral("edtDoNotSaveValue"),
