@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 
-#include "../support/PrivateTempFolder.h"
 #include "../support/SimulatedModem.h"
 #include "RecordingLinkHost.h"
 #include "link/LinkClock.h"
@@ -36,7 +36,9 @@ class TasksWithSimulator : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(privateTemp.isActive());
+        // The test program gives each process a temporary folder of its own, so files other
+        // programs create meanwhile cannot show up in the comparison below.
+        ASSERT_TRUE(QDir::tempPath().contains(QLatin1String("/telmara-test-")));
         tempFilesBefore = programTempFiles();
     }
     void TearDown() override
@@ -92,7 +94,6 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    PrivateTempFolder privateTemp;
     SimulatedModem modem;
     RecordingLinkHost host;
     QStringList tempFilesBefore;

@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTimeEdit>
@@ -23,6 +22,7 @@
 #include "model/TreeNode.h"
 #include "ui/editors/EditorHost.h"
 #include "ui/editors/actions/ActionStack.h"
+#include "ui/editors/actions/BottomAddButtonLayout.h"
 #include "ui/editors/shared/Int64SpinBox.h"
 #include "ui/editors/shared/NameCommitter.h"
 #include "ui/editors/shared/RecipientGroupCombo.h"
@@ -184,19 +184,7 @@ void TfrmSchedulerTask::buildLayout()
     layout->addWidget(new QLabel(tr("Actions:"), content));
     layout->addWidget(actions_);
     layout->addStretch(1);
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(content);
-
-    // "Add action" stays at the bottom edge while the schedule and actions scroll; it adds
-    // through the stack's own button, which would otherwise scroll away above the actions.
-    actions_->addButton()->hide();
-    connect(btnAddAction, &QPushButton::clicked, actions_->addButton(), &QPushButton::click);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(9, 0, 0, 6);
-    outer->addWidget(scroll, 1);
-    outer->addWidget(btnAddAction);
+    layOutWithBottomAddButton(*this, content, *actions_, btnAddAction, true);
 }
 
 void TfrmSchedulerTask::connectControls()

@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 #include <limits>
 
@@ -20,6 +19,7 @@
 #include "model/ValueTypes.h"
 #include "ui/editors/EditorHost.h"
 #include "ui/editors/actions/ActionStack.h"
+#include "ui/editors/actions/BottomAddButtonLayout.h"
 #include "ui/editors/shared/ExactDoubleSpinBox.h"
 #include "ui/editors/shared/Int64SpinBox.h"
 #include "ui/editors/shared/NameCommitter.h"
@@ -196,24 +196,9 @@ void TfrmValue::buildLayout()
     layout->addLayout(grid);
     layout->addWidget(actions_);
     layout->addStretch(1);
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(content);
-
-    // "Add action" stays at the bottom edge while the controls and actions scroll; it adds
-    // through the stack's own button, which would otherwise scroll away above the actions.
-    actions_->addButton()->hide();
     auto* addAction = new QPushButton(tr("Add action"), this);
     addAction->setObjectName(QStringLiteral("btnAddEvent"));
-    connect(addAction, &QPushButton::clicked, actions_->addButton(), &QPushButton::click);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(addAction);
-    buttons->addStretch(1);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(9, 0, 0, 6);
-    outer->addWidget(scroll, 1);
-    outer->addLayout(buttons);
+    layOutWithBottomAddButton(*this, content, *actions_, addAction, false);
 }
 
 void TfrmValue::connectControls()

@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 #include <limits>
 
@@ -19,6 +18,7 @@
 #include "model/TreeNode.h"
 #include "ui/editors/EditorHost.h"
 #include "ui/editors/actions/ActionStack.h"
+#include "ui/editors/actions/BottomAddButtonLayout.h"
 #include "ui/editors/shared/ExactDoubleSpinBox.h"
 #include "ui/editors/shared/Int64SpinBox.h"
 #include "ui/editors/shared/NameCommitter.h"
@@ -181,24 +181,9 @@ void TfrmVariable::buildLayout()
     layout->addLayout(grid);
     layout->addWidget(actions_);
     layout->addStretch(1);
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(content);
-
-    // The add button stays at the bottom edge while the controls and actions scroll; it
-    // adds through the stack's own button, which would otherwise scroll away.
-    actions_->addButton()->hide();
     auto* addAction = new QPushButton(tr("Add action on value change"), this);
     addAction->setObjectName(QStringLiteral("btnAddEvent"));
-    connect(addAction, &QPushButton::clicked, actions_->addButton(), &QPushButton::click);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(addAction);
-    buttons->addStretch(1);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(9, 0, 0, 6);
-    outer->addWidget(scroll, 1);
-    outer->addLayout(buttons);
+    layOutWithBottomAddButton(*this, content, *actions_, addAction, false);
 }
 
 void TfrmVariable::connectControls()
