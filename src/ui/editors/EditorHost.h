@@ -2,7 +2,12 @@
 // What an editor panel may ask of the window that shows it. The main window implements it;
 // tests implement it with a plain configuration and no window.
 
+#include <QByteArray>
+#include <QString>
 #include <QWidget>
+#include <functional>
+
+#include "model/Enums.h"
 
 namespace telmara {
 
@@ -28,6 +33,22 @@ public:
     virtual void nodeCaptionChanged(TreeNode* node) = 0;
     // Parent for message boxes and dialogs.
     virtual QWidget* dialogParent() = 0;
+
+    // Runs `change`, which may add, remove or rebuild nodes below `root` (root itself stays),
+    // inside the tree model's structure-change guard. Panels that show a node below `root`
+    // are emptied first, so none keeps a pointer to a node the change frees; the selected
+    // node is shown again afterwards.
+    virtual void changeTreeStructure(TreeNode& root, const std::function<void()>& change) = 0;
+    // Changes the configuration's modem model with all that follows from it (questions,
+    // pins, channels, ports). False when the change was refused or abandoned: then nothing
+    // in the configuration changed.
+    virtual bool changeModemModel(TModemModel model) = 0;
+    // True while a modem is identified and no modem task holds it.
+    virtual bool modemAvailable() const = 0;
+    // Asks the connected modem for the networks it sees, with the progress dialog, and lets
+    // the user pick one; `chosen` receives the picked network's code.
+    virtual void startNetworkSearch(const QByteArray& pin, const QString& selectedOperator,
+                                    std::function<void(const QString&)> chosen) = 0;
 };
 
 }  // namespace telmara

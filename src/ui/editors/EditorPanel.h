@@ -1,6 +1,6 @@
 #pragma once
 // Base of every editor panel shown in the main window's dock area. A panel edits the record
-// of one node in place; the window calls these three entry points and nothing else.
+// of one node in place; the window calls these entry points and nothing else.
 
 #include <QWidget>
 
@@ -22,6 +22,8 @@ public:
     virtual void FinishEnteringName() {}
     // Refills every recipient-group choice of the panel from the configuration.
     virtual void FillAbonentGroupsList() {}
+    // The host's modemAvailable() may have changed.
+    virtual void modemAvailabilityChanged() {}
     // The node shown, or null.
     TreeNode* shownNode() const { return node_; }
 

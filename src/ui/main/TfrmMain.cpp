@@ -226,6 +226,20 @@ void TfrmMain::forgetNodesWithin(const TreeNode& subtree)
     });
 }
 
+void TfrmMain::changeTreeStructure(TreeNode& root, const std::function<void()>& change)
+{
+    // Panels showing a node below `root` let go before the change may free it.
+    dock_->forEachPanel([&root](PanelKind, EditorPanel& panel) {
+        TreeNode* shown = panel.shownNode();
+        if (shown && shown != &root && shown->isWithin(&root)) panel.UpdateDisplayData(nullptr);
+    });
+    {
+        auto guard = treeModel_->beginStructureChange();
+        change();
+    }
+    if (TreeNode* node = selectedNode()) mainTreeChange(node);
+}
+
 void TfrmMain::setPanelFactory(PanelFactory factory)
 {
     dock_->discardAll();

@@ -50,6 +50,9 @@ public:
     void UpdateAllFormsWithNewGroups() override;
     void configurationChanged(TreeNode* node) override;
     void nodeCaptionChanged(TreeNode* node) override;
+    void changeTreeStructure(TreeNode& root, const std::function<void()>& change) override;
+    bool changeModemModel(TModemModel model) override;
+    bool modemAvailable() const override { return ModemAvailable && !modemTaskRunning(); }
     QWidget* dialogParent() override { return this; }
 
     // Selection.
@@ -105,7 +108,7 @@ public:
     void btnUpdateFwClick();
     // Searches the mobile networks; `chosen` receives the code the user selected.
     void startNetworkSearch(const QByteArray& pin, const QString& selectedOperator,
-                            std::function<void(const QString&)> chosen);
+                            std::function<void(const QString&)> chosen) override;
     bool modemTaskRunning() const;
     // Whether the local proxy holds the modem's web port.
     void setWebPortCheck(std::function<bool()> hasCPort) { hasCPort_ = std::move(hasCPort); }

@@ -5,6 +5,8 @@
 #include <QTimer>
 
 #include "MainToolStrips.h"
+#include "PanelDock.h"
+#include "ui/editors/EditorPanel.h"
 #include "Messages.h"
 #include "StatusField.h"
 #include "ModemTask.h"
@@ -132,6 +134,7 @@ void TfrmMain::updateModemCommands()
     for (const CommandId id : {CommandId::ReadFromModem, CommandId::WriteToModem, CommandId::Logs,
                                CommandId::UpdateFw})
         strips_->setEnabled(id, enabled);
+    dock_->forEachPanel([](PanelKind, EditorPanel& panel) { panel.modemAvailabilityChanged(); });
 }
 
 void TfrmMain::onConnectResult(Communicator& communicator)

@@ -1,0 +1,27 @@
+#pragma once
+// Whether an input or output may change direction, become unused or disappear: only while
+// nothing else in the configuration refers to its tag.
+
+#include <QString>
+#include <QStringList>
+
+namespace telmara {
+
+class Configuration;
+struct TPinConfig;
+
+// The pin's tag name as it stands: the output name for an output, the input name otherwise.
+QString pinCurrentName(const TPinConfig& pin);
+
+// One line per node whose actions refer to the pin's tag ("[socket.name]"). The pin's own
+// node is skipped (its actions refer to the pin itself), and a pin that has no node in the
+// tree refers to nothing, so both give an empty list.
+QStringList pinReferencePlaces(Configuration& config, const TPinConfig& pin);
+
+// The refusal shown when `places` keep the pin from changing.
+QString pinReleaseRefusal(const TPinConfig& pin, const QStringList& places);
+
+// True when the pin may change; otherwise fills `refusal` with the message to show.
+bool canReleasePin(Configuration& config, const TPinConfig& pin, QString* refusal = nullptr);
+
+}  // namespace telmara
