@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QSpinBox>
+#include <QVBoxLayout>
 
 #include "ModuleSlotBox.h"
 
@@ -57,20 +58,23 @@ ControllerPage::ControllerPage(QWidget* parent) : QWidget(parent)
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     // Built-in sockets on top: "onboard" on the left, the smaller ones stacked beside it.
-    layout->addWidget(buildOnboard(), 0, 0, 3, 1);
-    layout->addWidget(buildWire(1), 0, 1);
-    layout->addWidget(buildWire(2), 1, 1);
-    layout->addWidget(buildGps(), 2, 1);
+    layout->addWidget(buildOnboard(), 0, 0);
+    auto* side = new QVBoxLayout;
+    side->addWidget(buildWire(1));
+    side->addWidget(buildWire(2));
+    side->addWidget(buildGps());
+    side->addStretch(1);
+    layout->addLayout(side, 0, 1);
     // The module slots below, two per row: mod1/mod2, then ext1 ... ext8.
     int index = 0;
     for (const ModuleSlot& slot : moduleSlots()) {
         auto* box = new ModuleSlotBox(slot, this);
         slots_.push_back(box);
-        layout->addWidget(box, 3 + index / 2, index % 2);
+        layout->addWidget(box, 1 + index / 2, index % 2);
         connect(box, &ModuleSlotBox::chosen, this, &ControllerPage::slotChosen);
         ++index;
     }
-    layout->setRowStretch(3 + (index + 1) / 2, 1);
+    layout->setRowStretch(1 + (index + 1) / 2, 1);
     layout->setColumnStretch(2, 1);
 }
 
@@ -93,7 +97,7 @@ QWidget* ControllerPage::buildOnboard()
             auto* text =
                 new QLabel(QCoreApplication::translate("TfrmGPIOSettings", pin.description), box);
             text->setWordWrap(true);
-            text->setMinimumWidth(260);
+            text->setMinimumWidth(330);
             grid->addWidget(text, line, 2);
         }
         onboard_.emplace_back(pin.index, choice);
@@ -125,7 +129,7 @@ QWidget* ControllerPage::buildWire(std::uint8_t socket)
     wire.sensors->setKeyboardTracking(false);
     wire.label->setBuddy(wire.sensors);
     auto* grid = new QGridLayout(box);
-    grid->addWidget(wire.kind, 0, 0, 1, 2);
+    grid->addWidget(wire.kind, 0, 0);
     grid->addWidget(wire.label, 1, 0);
     grid->addWidget(wire.sensors, 1, 1);
     grid->setColumnStretch(2, 1);
