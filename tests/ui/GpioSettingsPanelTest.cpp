@@ -1,7 +1,9 @@
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTreeView>
 
 #include "ModalDriver.h"
 #include "ModbusTagFixture.h"
@@ -11,6 +13,8 @@
 #include "model/QtPrinters.h"
 #include "model/SettingsRecords.h"
 #include "ui/editors/gpio/TfrmGPIOSettings.h"
+#include "ui/main/ConfigTreeModel.h"
+#include "ui/main/TfrmMain.h"
 
 namespace telmara {
 namespace {
@@ -26,12 +30,15 @@ protected:
     TreeNode* gpioNode() { return host.config.fGPIOSettings; }
     TGPIOSettings& gpio() { return *host.config.gpioSettings(); }
 
+    // The control named `name`; the pages share row names, so the shown page's comes first.
     template <typename T>
     T* w(const QString& name)
     {
-        T* found = panel.findChild<T*>(name);
-        EXPECT_NE(found, nullptr) << name.toStdString();
-        return found;
+        const QList<T*> found = panel.findChildren<T*>(name);
+        EXPECT_FALSE(found.isEmpty()) << name.toStdString();
+        for (T* each : found)
+            if (each->isVisibleTo(&panel)) return each;
+        return found.value(0);
     }
     // Picks the item with `text` as the user does.
     void choose(const QString& comboName, const QString& text)
@@ -140,6 +147,27 @@ TEST_F(GpioSettingsPanel, Ka50RadioChangesClearActionsAndARefusalShowsTheStoredS
     EXPECT_EQ(host.changes.size(), changes);
 }
 
+// A stored state the row has no button for (an input on an output-only pin) shows no button
+// checked and survives a click on another row.
+TEST_F(GpioSettingsPanel, Px2RowsKeepAStateTheyHaveNoButtonFor)
+{
+    useModel(TModemModel::TModem_PX2_ZEL);
+    gpio().gpio.at(5).selectedConfig = TGPIOConfigType::gpioInput;  // pin 6, output only
+    panel.UpdateDisplayData(gpioNode());
+    EXPECT_FALSE(w<QRadioButton>("rb5_1")->isChecked());
+    EXPECT_FALSE(w<QRadioButton>("rb5_100")->isChecked());
+    EXPECT_EQ(w<QLabel>("lblName5")->text(), "Output6");
+
+    w<QRadioButton>("rb6_100")->click();  // pin 7 used: an output
+    w<QRadioButton>("rb0_100")->click();  // pin 1 used: an input
+    EXPECT_EQ(gpio().gpio.at(6).selectedConfig, TGPIOConfigType::gpioOutput);
+    EXPECT_EQ(gpio().gpio.at(0).selectedConfig, TGPIOConfigType::gpioInput);
+    EXPECT_EQ(gpio().gpio.at(5).selectedConfig, TGPIOConfigType::gpioInput);
+    EXPECT_EQ(pinNodes(host.config.fGPIOOutputs), QStringList{"gpo/Output7"});
+    EXPECT_EQ(pinNodes(host.config.fGPIOInputs), QStringList{"gpi/Input1"});
+    EXPECT_EQ(host.changes.size(), 2u);
+}
+
 TEST_F(GpioSettingsPanel, OneWireSensorsFollowTheSpinAndTheSpinShowsOnlyForOneWire)
 {
     useModel(TModemModel::TGH_R_ZEL);
@@ -218,6 +246,74 @@ TEST_F(GpioSettingsPanel, ShowingThePageNeverChangesTheConfiguration)
     }
     EXPECT_TRUE(host.changes.empty());
     EXPECT_TRUE(host.structureChanges.empty());
+}
+
+}  // namespace
+}  // namespace telmara
+
+namespace telmara {
+namespace {
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(file.readAll());
+    text.remove(QRegularExpression(QStringLiteral(" DateTime=\"[^\"]*\"")));
+    return text.toUtf8();
+}
+
+void visitAll(TfrmMain& window, const TreeNode& node)
+{
+    for (const auto& child : node.children()) {
+        window.selectNode(child.get());
+        QApplication::processEvents();
+        visitAll(window, *child);
+    }
+}
+
+// In the window: the panel's change rebuilds the tree's pin nodes while the panel shows the
+// settings node, and walking over every node afterwards stores nothing.
+TEST(GpioSettingsInWindow, APinChangeRebuildsTheTreeAndSelectingNodesStoresNothing)
+{
+    QTemporaryDir dir;
+    test::ModalDriver modals;
+    TfrmMain window{ProgramDefaults{}};
+    window.setProgramFolder(dir.path());
+    window.show();
+    Configuration& config = window.configuration();
+    {
+        auto change = window.treeModel().beginStructureChange();
+        config.systemSettings()->ModemModel = TModemModel::TGH_R_ZEL;
+        config.replaceGpioSettings(buildGpioSettings(TModemModel::TGH_R_ZEL));
+    }
+    window.selectNode(config.fGPIOSettings);
+    QApplication::processEvents();
+    auto* panel = window.findChild<TfrmGPIOSettings*>();
+    ASSERT_NE(panel, nullptr);
+    auto* a1 = panel->findChild<QComboBox*>(QStringLiteral("cbOnboard0"));
+    auto* gps = panel->findChild<QComboBox*>(QStringLiteral("cbGps"));
+    a1->setCurrentIndex(a1->findText(QStringLiteral("DI")));
+    Q_EMIT a1->activated(a1->currentIndex());
+    gps->setCurrentIndex(1);
+    Q_EMIT gps->activated(1);
+    EXPECT_TRUE(window.isModified());
+    EXPECT_EQ(window.selectedNode(), config.fGPIOSettings);
+    EXPECT_EQ(a1->currentText(), QStringLiteral("DI"));
+    ASSERT_EQ(config.fGPIOInputs->childCount(), 2);
+    window.treeView().expandAll();
+    window.treeView().viewport()->repaint();
+
+    const QString first = QDir(dir.path()).filePath(QStringLiteral("first.xml"));
+    const QString second = QDir(dir.path()).filePath(QStringLiteral("second.xml"));
+    ASSERT_TRUE(window.SaveToFile(first));
+    visitAll(window, config.root());
+    window.selectNode(config.fGPIOSettings);
+    QApplication::processEvents();
+    ASSERT_TRUE(window.SaveToFile(second));
+    EXPECT_EQ(fileBytes(first), fileBytes(second));
+    EXPECT_FALSE(window.isModified());
+    EXPECT_TRUE(modals.unexpected().isEmpty()) << modals.unexpected().join('\n').toStdString();
 }
 
 }  // namespace
