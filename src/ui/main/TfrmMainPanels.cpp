@@ -11,6 +11,11 @@
 #include "ui/editors/recipients/TfrmAbonentGroups.h"
 #include "ui/editors/recipients/TfrmAbonents.h"
 #include "ui/editors/strings/TfrmModemStrings.h"
+#include "ui/editors/system/TfrmSystemSettings.h"
+#include "ui/editors/system/TfrmSystemSettingsClock.h"
+#include "ui/editors/system/TfrmSystemSettingsEmail.h"
+#include "ui/editors/system/TfrmSystemSettingsMessages.h"
+#include "ui/editors/system/TfrmSystemSettingsTelegram.h"
 #include "ui/editors/systemtags/TfrmSystemCommand.h"
 #include "ui/editors/systemtags/TfrmSystemTags.h"
 #include "ui/editors/systemtags/TfrmSystemValue.h"
@@ -61,6 +66,16 @@ EditorPanel* TfrmMain::createPanel(PanelKind kind, QWidget* parent)
         return new TfrmVariable(*this, parent);
     case PanelKind::GPIOSettings:
         return new TfrmGPIOSettings(*this, parent);
+    case PanelKind::SystemSettings:
+        return new TfrmSystemSettings(*this, parent);
+    case PanelKind::SystemSettingsClock:
+        return new TfrmSystemSettingsClock(*this, fTimeZonesList, parent);
+    case PanelKind::SystemSettingsMessages:
+        return new TfrmSystemSettingsMessages(*this, parent);
+    case PanelKind::SystemSettingsEmail:
+        return new TfrmSystemSettingsEmail(*this, parent);
+    case PanelKind::SystemSettingsTelegram:
+        return new TfrmSystemSettingsTelegram(*this, parent);
     default:
         return nullptr;
     }
