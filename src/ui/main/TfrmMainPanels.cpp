@@ -5,6 +5,7 @@
 #include "ui/editors/TfrmInfo.h"
 #include "ui/editors/commands/TfrmCommand.h"
 #include "ui/editors/device/TfrmDevice.h"
+#include "ui/editors/gpio/TfrmInputOutput.h"
 #include "ui/editors/groups/TfrmCommandsGroup.h"
 #include "ui/editors/groups/TfrmValuesGroup.h"
 #include "ui/editors/recipients/TfrmAbonentGroups.h"
@@ -58,6 +59,8 @@ EditorPanel* TfrmMain::createPanel(PanelKind kind, QWidget* parent)
         return new TfrmVariablesGroup(*this, parent);
     case PanelKind::Variable:
         return new TfrmVariable(*this, parent);
+    case PanelKind::InputOutput:
+        return new TfrmInputOutput(*this, parent);
     default:
         return nullptr;
     }
