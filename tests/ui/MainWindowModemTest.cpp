@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
@@ -20,10 +21,12 @@
 #include "UnsavedChangesSupport.h"
 #include "model/Configuration.h"
 #include "model/GpioRecords.h"
+#include "model/ModelChange.h"
 #include "model/PinLayouts.h"
 #include "model/SettingsRecords.h"
 #include "model/TreeNode.h"
 #include "settings/FileCommands.h"
+#include "settings/SettingsDocument.h"
 #include "ui/link/TfrmConnectionProgress.h"
 #include "ui/main/ConfigTreeModel.h"
 #include "ui/main/MainToolStrips.h"
@@ -37,6 +40,14 @@ QString labelStartingWith(QWidget* dialog, const QString& start)
     for (QLabel* label : dialog->findChildren<QLabel*>())
         if (label->text().startsWith(start)) return label->text();
     return {};
+}
+
+// The settings document of `config` without the time it was written at.
+QByteArray documentWithoutTime(Configuration& config)
+{
+    return QString::fromUtf8(saveSettingsDocument(config, true, false).bytes)
+        .remove(QRegularExpression(QStringLiteral(" DateTime=\"[^\"]*\"")))
+        .toUtf8();
 }
 
 void clickButton(QWidget* dialog, const QString& text)
@@ -127,46 +138,71 @@ TEST_F(MainWindowModem, ConnectShowsTheModemAndItsLossClearsIt)
     EXPECT_TRUE(driver.unexpected().isEmpty()) << driver.unexpected().join(u'\n').toStdString();
 }
 
-TEST_F(MainWindowModem, AnsweringTheModelQuestionKeepsAConfigurationThatSavesWhole)
+TEST_F(MainWindowModem, YesToTheModelQuestionChangesTheModelAsTheModelChangeDoes)
 {
-    // A KA50-ZEL configuration with a named input meets a PX1-ZEL modem.
-    auto gpio = buildGpioSettings(TModemModel::TModem_KA50_ZEL);
-    const auto input = std::find_if(gpio->gpio.begin(), gpio->gpio.end(),
-                                    [](const TPinConfig& pin) { return pin.canActAsInput; });
-    ASSERT_NE(input, gpio->gpio.end());
-    input->selectedConfig = TGPIOConfigType::gpioInput;
-    input->NameAsInput = QStringLiteral("Tank");
-    const std::size_t pins = gpio->gpio.size();
+    // A KA50-ZEL configuration with a named input, opened from a file so that a twin of it
+    // can take the same change directly.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("ka50.kcf"));
     {
-        auto change = window.treeModel().beginStructureChange();
-        window.configuration().systemSettings()->ModemModel = TModemModel::TModem_KA50_ZEL;
-        window.configuration().replaceGpioSettings(std::move(gpio));
+        Configuration ka50;
+        ka50.systemSettings()->ModemModel = TModemModel::TModem_KA50_ZEL;
+        ka50.replaceGpioSettings(buildGpioSettings(TModemModel::TModem_KA50_ZEL));
+        TPinConfig& input = ka50.gpioSettings()->gpio.front();
+        input.selectedConfig = TGPIOConfigType::gpioInput;
+        input.NameAsInput = QStringLiteral("Tank");
+        UpdateMainTreeGPIONodes(*ka50.fGPIOSettings);
+        saveToFile(ka50, file);
     }
+    ASSERT_TRUE(window.OpenFromFile(file, true));
+    const auto twin = openFromFile(file);
+    ASSERT_TRUE(applyModelChange(*twin, TModemModel::TModem_PX1_ZEL));
+
     ASSERT_TRUE(modem.start({QStringLiteral("--model"), QStringLiteral("PX1-ZEL")}));
     driver.answerMessageBox(QMessageBox::Yes);
+    driver.answerMessageBox(QMessageBox::Yes);
+    portCheck();
+    EXPECT_EQ(driver.texts(),
+              (QStringList{QStringLiteral("The model of the connected modem differs from the "
+                                          "modem model chosen in the configuration now. Change "
+                                          "modem model in configuration?"),
+                           QStringLiteral("The current configuration will be partially reset "
+                                          "(inputs /outputs (GPIO)). Continue?")}));
+    EXPECT_EQ(window.configuration().modemModel(), TModemModel::TModem_PX1_ZEL);
+    EXPECT_TRUE(window.isModified());
+    EXPECT_EQ(window.selectedNode(), window.configuration().fSystemSettings);
+    EXPECT_EQ(documentWithoutTime(window.configuration()), documentWithoutTime(*twin));
+
+    // Saved and opened again, the model has no pins and the input is gone.
+    const QString changed = dir.filePath(QStringLiteral("px1.kcf"));
+    ASSERT_TRUE(window.SaveToFile(changed));
+    const auto reread = openFromFile(changed);
+    EXPECT_EQ(reread->modemModel(), TModemModel::TModem_PX1_ZEL);
+    EXPECT_TRUE(reread->gpioSettings()->gpio.empty());
+    EXPECT_EQ(reread->fGPIOInputs->childCount(), 0);
+    EXPECT_TRUE(driver.unexpected().isEmpty()) << driver.unexpected().join(u'\n').toStdString();
+}
+
+TEST_F(MainWindowModem, CancellingTheResetKeepsTheConfiguration)
+{
+    auto& config = window.configuration();
+    {
+        auto change = window.treeModel().beginStructureChange();
+        config.systemSettings()->ModemModel = TModemModel::TModem_PX2_ZEL;
+        config.replaceGpioSettings(buildGpioSettings(TModemModel::TModem_PX2_ZEL));
+        config.gpioSettings()->gpio.front().selectedConfig = TGPIOConfigType::gpioInput;
+        UpdateMainTreeGPIONodes(*config.fGPIOSettings);
+    }
+    const QByteArray before = documentWithoutTime(config);
+    ASSERT_TRUE(modem.start({QStringLiteral("--model"), QStringLiteral("KA50-ZEL")}));
+    driver.answerMessageBox(QMessageBox::Yes);
+    driver.answerMessageBox(QMessageBox::Cancel);
     driver.answerMessageBox(QMessageBox::Ok);
     portCheck();
-    ASSERT_EQ(driver.texts().size(), 2);
-    EXPECT_EQ(driver.texts()[0],
-              QStringLiteral("The model of the connected modem differs from the modem model "
-                             "chosen in the configuration now. Change modem model in "
-                             "configuration?"));
-    EXPECT_TRUE(driver.texts()[1].contains(QStringLiteral("system settings")))
-        << driver.texts()[1].toStdString();
-    EXPECT_EQ(window.configuration().modemModel(), TModemModel::TModem_KA50_ZEL);
-
-    // The model and its pins still belong together: saved and opened again, the input is there.
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("kept.kcf"));
-    ASSERT_TRUE(window.SaveToFile(file));
-    const auto reread = openFromFile(file);
-    EXPECT_EQ(reread->modemModel(), TModemModel::TModem_KA50_ZEL);
-    ASSERT_EQ(reread->gpioSettings()->gpio.size(), pins);
-    const auto& kept = reread->gpioSettings()->gpio;
-    EXPECT_TRUE(std::any_of(kept.begin(), kept.end(), [](const TPinConfig& pin) {
-        return pin.NameAsInput == QStringLiteral("Tank") &&
-               pin.selectedConfig == TGPIOConfigType::gpioInput;
-    }));
+    ASSERT_EQ(driver.texts().size(), 3);
+    EXPECT_EQ(driver.texts()[2], QStringLiteral("The model is not changed"));
+    EXPECT_EQ(documentWithoutTime(config), before);
+    EXPECT_FALSE(window.isModified());
     EXPECT_TRUE(driver.unexpected().isEmpty()) << driver.unexpected().join(u'\n').toStdString();
 }
 

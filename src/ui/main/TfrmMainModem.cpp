@@ -37,13 +37,6 @@ bool servletSupported(TModemModel model, const QString& fwVersion)
     }
 }
 
-QString modelKeptMessage()
-{
-    return TfrmMain::tr("The modem model in the configuration is not changed. To change it, "
-                        "choose the model in the system settings, where the inputs and outputs "
-                        "of the configuration are changed with it.");
-}
-
 }  // namespace
 
 void TfrmMain::setModemSetup(ModemToolsSetup setup, LinkTiming timing)
@@ -154,12 +147,8 @@ void TfrmMain::onConnectResult(Communicator& communicator)
             selectNode(config_->fSystemSettings);
             if (askYesNo(this, QStringLiteral("The model of the connected modem differs from the "
                                               "modem model chosen in the configuration now. "
-                                              "Change modem model in configuration?"))) {
-                // The inputs, outputs and ports of a configuration belong to its model: a
-                // new model here would leave pins of the old one, lost or misplaced on save.
-                // The model stays as it is until it is changed where the pins change with it.
-                showInformation(this, modelKeptMessage(), QApplication::applicationDisplayName());
-            }
+                                              "Change modem model in configuration?")))
+                changeModemModel(fModel);
         }
     } else {
         fModel = TModemModel::TNone;

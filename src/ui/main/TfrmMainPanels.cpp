@@ -6,6 +6,7 @@
 #include "ui/editors/commands/TfrmCommand.h"
 #include "ui/editors/device/TfrmDevice.h"
 #include "ui/editors/gpio/TfrmGPIOSettings.h"
+#include "ui/editors/gpio/TfrmInputOutput.h"
 #include "ui/editors/groups/TfrmCommandsGroup.h"
 #include "ui/editors/groups/TfrmValuesGroup.h"
 #include "ui/editors/recipients/TfrmAbonentGroups.h"
@@ -76,6 +77,8 @@ EditorPanel* TfrmMain::createPanel(PanelKind kind, QWidget* parent)
         return new TfrmSystemSettingsEmail(*this, parent);
     case PanelKind::SystemSettingsTelegram:
         return new TfrmSystemSettingsTelegram(*this, parent);
+    case PanelKind::InputOutput:
+        return new TfrmInputOutput(*this, parent);
     default:
         return nullptr;
     }
