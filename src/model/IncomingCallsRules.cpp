@@ -9,8 +9,7 @@ ForwardingPort forwardingPortOf(const TCommChannelRec& channel)
 {
     ForwardingPort port{channel.PortId, {}};
     if (channel.PortId == ord(TPortId::piTCP))
-        port.additionalInfo =
-            channel.TCPHost.trimmed() + u':' + QString::number(channel.TCPPort);
+        port.additionalInfo = channel.TCPHost.trimmed() + u':' + QString::number(channel.TCPPort);
     return port;
 }
 

@@ -15,9 +15,9 @@ enum class WebServerConnection : std::uint8_t { Permanent = 0, ByEvents = 1 };
 std::optional<WebServerConnection> webServerConnectionOf(std::uint8_t code);
 
 struct WebServerEnabling {
-    bool editor = false;        // off while the modem may not use GPRS; the notice shows then
+    bool editor = false;          // off while the modem may not use GPRS; the notice shows then
     bool connectionType = false;  // the two connection type choices
-    bool eventOptions = false;  // group, minutes and keep-connection box
+    bool eventOptions = false;    // group, minutes and keep-connection box
 };
 // `connection` is the choice shown (none when no choice is shown).
 WebServerEnabling webServerEnabling(bool useGprs, bool useRemoteComPort,

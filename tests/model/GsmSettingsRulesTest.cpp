@@ -49,8 +49,8 @@ TEST_P(NetworkCodeToStore, TrimsAndNeverStoresBlank)
 
 INSTANTIATE_TEST_SUITE_P(Entries, NetworkCodeToStore,
                          ::testing::Values(EntryCase{"25002", "25002"},
-                                           EntryCase{" 250021 ", "250021"},
-                                           EntryCase{"", "00000"}, EntryCase{"   ", "00000"}));
+                                           EntryCase{" 250021 ", "250021"}, EntryCase{"", "00000"},
+                                           EntryCase{"   ", "00000"}));
 
 struct EnablingCase {
     bool automatic, modem, gprs, custom;

@@ -3,8 +3,8 @@
 #include "QtPrinters.h"
 #include "model/CommRecords.h"
 #include "model/IncomingCallsRules.h"
-#include "model/RecordDefaults.h"
 #include "model/Recipients.h"
+#include "model/RecordDefaults.h"
 #include "model/TreeNode.h"
 #include "model/WebServerRules.h"
 
@@ -117,8 +117,7 @@ TEST(ShownForwardingChoice, FindsTheStoredChannel)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << int(c.portId) << ' ' << c.info);
-        EXPECT_EQ(shownForwardingChoice(choices, {c.portId, QString::fromLatin1(c.info)}),
-                  c.shown);
+        EXPECT_EQ(shownForwardingChoice(choices, {c.portId, QString::fromLatin1(c.info)}), c.shown);
     }
 }
 

@@ -7,8 +7,11 @@
 #include "ui/editors/device/TfrmDevice.h"
 #include "ui/editors/groups/TfrmCommandsGroup.h"
 #include "ui/editors/groups/TfrmValuesGroup.h"
+#include "ui/editors/gsm/TfrmGSMSettings.h"
 #include "ui/editors/recipients/TfrmAbonentGroups.h"
 #include "ui/editors/recipients/TfrmAbonents.h"
+#include "ui/editors/remote/TfrmIncomingCalls.h"
+#include "ui/editors/remote/TfrmRemoteComPort.h"
 #include "ui/editors/strings/TfrmModemStrings.h"
 #include "ui/editors/systemtags/TfrmSystemCommand.h"
 #include "ui/editors/systemtags/TfrmSystemTags.h"
@@ -58,6 +61,12 @@ EditorPanel* TfrmMain::createPanel(PanelKind kind, QWidget* parent)
         return new TfrmVariablesGroup(*this, parent);
     case PanelKind::Variable:
         return new TfrmVariable(*this, parent);
+    case PanelKind::GSMSettings:
+        return new TfrmGSMSettings(*this, parent);
+    case PanelKind::RemoteComPort:
+        return new TfrmRemoteComPort(*this, parent);
+    case PanelKind::IncomingCalls:
+        return new TfrmIncomingCalls(*this, parent);
     default:
         return nullptr;
     }
