@@ -137,6 +137,11 @@ void TfrmGSMSettings::buildLayout()
     accessPoint->addRow(tr("Password"), edtPassword);
     accessPoint->addRow(tr("DNS"), edtDns);
     accessPoint->setContentsMargins(20, 0, 0, 0);
+    accessPoint->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    const int fieldWidth = fontMetrics().horizontalAdvance(QLatin1Char('x')) * 40;
+    for (QLineEdit* edit : {edtApn, edtLogin, edtPassword, edtDns})
+        edit->setMinimumWidth(fieldWidth);
+    edtSelfNumber->setMaximumWidth(fieldWidth);
     auto* gprs = new QVBoxLayout(grpGprs);
     gprs->addWidget(rbDefaultGprs);
     gprs->addWidget(rbCustomGprs);

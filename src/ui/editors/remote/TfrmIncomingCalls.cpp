@@ -106,6 +106,7 @@ void TfrmIncomingCalls::buildLayout()
     auto* data = new QGroupBox(tr("DATA (CSD) incoming call"), content);
     auto* dataForm = new QFormLayout(data);
     dataForm->setRowWrapPolicy(QFormLayout::WrapLongRows);
+    dataForm->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     dataForm->addRow(tr("Incoming data calls are allowed for the following subcriber group"),
                      cbCsdGroup);
     dataForm->addRow(
