@@ -40,7 +40,5 @@ inline constexpr int kMaxCsdReadDelaySeconds = 300;
 inline constexpr int kMinCsdTimeoutMs = 100;
 inline constexpr int kMaxCsdTimeoutMs = 60000;
 inline constexpr int kCsdTimeoutStepMs = 100;
-// The value stored for a group drop-down that shows no group.
-inline constexpr int kNoCsdGroup = -1;
 
 }  // namespace telmara

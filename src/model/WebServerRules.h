@@ -26,9 +26,6 @@ WebServerEnabling webServerEnabling(bool useGprs, bool useRemoteComPort,
 // The group a stored group id shows: itself while the group exists, else group 0.
 int shownRecipientGroup(const Recipients& recipients, int groupId);
 
-// The value stored for a group drop-down that shows no group.
-inline constexpr int kNoWebServerGroup = -1;
-
 inline constexpr int kMinConnectionMinutes = 2;
 inline constexpr int kMaxConnectionMinutes = 1440;
 
