@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "model/Configuration.h"
@@ -20,20 +19,14 @@
 #include "model/SettingsRecords.h"
 #include "model/TreeNode.h"
 #include "ui/editors/EditorHost.h"
+#include "ui/editors/shared/AssignField.h"
+#include "ui/editors/shared/ScrollingContent.h"
 #include "ui/editors/shared/WheelFilter.h"
 #include "ui/firmware/PinEdit.h"
 
 namespace telmara {
 
 namespace {
-
-template <typename T>
-bool assign(T& field, const T& value)
-{
-    if (field == value) return false;
-    field = value;
-    return true;
-}
 
 template <typename W>
 W* named(W* widget, const char* name)
@@ -177,37 +170,35 @@ void TfrmGSMSettings::buildLayout()
     layout->addWidget(roamingBox);
     layout->addStretch(1);
 
-    // The fields are laid out in `content`; widgets created with the panel as parent move.
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(content);  // takes ownership
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
+    layOutScrolling(*this, content);
 }
 
 void TfrmGSMSettings::connectControls()
 {
     connect(edtPin, &QLineEdit::textChanged, this, [this] {
-        store([this](TGSMSettings& g) { return assign(g.pinCode, pinCodeToStore(edtPin->pin())); });
+        store([this](TGSMSettings& g) {
+            return assignField(g.pinCode, pinCodeToStore(edtPin->pin()));
+        });
     });
     for (QRadioButton* radio : {rbAutomatic, rbManual})
         connect(radio, &QRadioButton::clicked, this, [this] {
             store([this](TGSMSettings& g) {
-                return assign(g.RegisterAutomatically, rbAutomatic->isChecked());
+                return assignField(g.RegisterAutomatically, rbAutomatic->isChecked());
             });
         });
     connect(edtNetworkCode, &QLineEdit::textEdited, this, [this](const QString& text) {
-        store([&text](TGSMSettings& g) { return assign(g.ManualLAI, networkCodeToStore(text)); });
+        store([&text](TGSMSettings& g) {
+            return assignField(g.ManualLAI, networkCodeToStore(text));
+        });
     });
     connect(btnSelectNetwork, &QPushButton::clicked, this, &TfrmGSMSettings::startNetworkSearch);
-    connect(chkUseGprs, &QCheckBox::clicked, this,
-            [this](bool on) { store([on](TGSMSettings& g) { return assign(g.useGPRS, on); }); });
+    connect(chkUseGprs, &QCheckBox::clicked, this, [this](bool on) {
+        store([on](TGSMSettings& g) { return assignField(g.useGPRS, on); });
+    });
     for (QRadioButton* radio : {rbDefaultGprs, rbCustomGprs})
         connect(radio, &QRadioButton::clicked, this, [this] {
             store([this](TGSMSettings& g) {
-                return assign(g.useCustomGPRSSettings, rbCustomGprs->isChecked());
+                return assignField(g.useCustomGPRSSettings, rbCustomGprs->isChecked());
             });
         });
     storeText(edtApn, &TGSMSettings::gprsAPN);
@@ -216,24 +207,24 @@ void TfrmGSMSettings::connectControls()
     storeText(edtDns, &TGSMSettings::gprsDNS);
     storeText(edtSelfNumber, &TGSMSettings::SelfNumber);
     connect(chkGeolocation, &QCheckBox::clicked, this, [this](bool on) {
-        store([on](TGSMSettings& g) { return assign(g.useGeolocation, on); });
+        store([on](TGSMSettings& g) { return assignField(g.useGeolocation, on); });
     });
     connect(cbRat, &QComboBox::activated, this, [this](int index) {
         const std::optional<TRAT> rat = ratAt(index);
-        if (rat) store([rat](TGSMSettings& g) { return assign(g.RAT, *rat); });
+        if (rat) store([rat](TGSMSettings& g) { return assignField(g.RAT, *rat); });
     });
     connect(chkDoNotUseInRoaming, &QCheckBox::clicked, this, [this](bool on) {
-        store([on](TGSMSettings& g) { return assign(g.DoNotUseInRoaming, on); });
+        store([on](TGSMSettings& g) { return assignField(g.DoNotUseInRoaming, on); });
     });
     connect(chkSendSmsInRoaming, &QCheckBox::clicked, this, [this](bool on) {
-        store([on](TGSMSettings& g) { return assign(g.SendSMSThatInRoaming, on); });
+        store([on](TGSMSettings& g) { return assignField(g.SendSMSThatInRoaming, on); });
     });
 }
 
 void TfrmGSMSettings::storeText(QLineEdit* edit, QString TGSMSettings::*field)
 {
     connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) {
-        store([&](TGSMSettings& g) { return assign(g.*field, text); });
+        store([&](TGSMSettings& g) { return assignField(g.*field, text); });
     });
 }
 
@@ -316,7 +307,8 @@ void TfrmGSMSettings::takeChosenNetwork(const QString& code)
         SelfUpdateGuard guard(selfUpdate_);
         edtNetworkCode->setText(code.trimmed());
     }
-    if (assign(settings->ManualLAI, networkCodeToStore(code))) host().configurationChanged(node);
+    if (assignField(settings->ManualLAI, networkCodeToStore(code)))
+        host().configurationChanged(node);
 }
 
 }  // namespace telmara

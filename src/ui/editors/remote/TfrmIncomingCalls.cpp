@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <functional>
@@ -16,21 +15,15 @@
 #include "model/TreeNode.h"
 #include "model/WebServerRules.h"
 #include "ui/editors/EditorHost.h"
+#include "ui/editors/shared/AssignField.h"
 #include "ui/editors/shared/Int64SpinBox.h"
 #include "ui/editors/shared/RecipientGroupCombo.h"
+#include "ui/editors/shared/ScrollingContent.h"
 #include "ui/editors/shared/WheelFilter.h"
 
 namespace telmara {
 
 namespace {
-
-template <typename T>
-bool assign(T& field, const T& value)
-{
-    if (field == value) return false;
-    field = value;
-    return true;
-}
 
 template <typename W>
 W* named(W* widget, const char* name)
@@ -130,39 +123,33 @@ void TfrmIncomingCalls::buildLayout()
     layout->addWidget(data);
     layout->addWidget(voice);
     layout->addStretch(1);
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(content);  // takes ownership
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
+    layOutScrolling(*this, content);
 }
 
 void TfrmIncomingCalls::connectControls()
 {
     connect(cbCsdGroup, &RecipientGroupCombo::groupChosen, this, [this](int id) {
-        store([id](TIncomingCalls& c) { return assign(c.CSDAbonentsGroup, id); });
+        store([id](TIncomingCalls& c) { return assignField(c.CSDAbonentsGroup, id); });
     });
     connect(edtDelay, &Int64SpinBox::valueCommitted, this, [this](qint64 seconds) {
         const auto value = static_cast<std::uint16_t>(seconds);
-        store([value](TIncomingCalls& c) { return assign(c.RequestdelayWhenCSD, value); });
+        store([value](TIncomingCalls& c) { return assignField(c.RequestdelayWhenCSD, value); });
     });
     connect(edtTimeout, &Int64SpinBox::valueCommitted, this, [this](qint64 ms) {
         const auto value = static_cast<std::uint16_t>(ms);
-        store([value](TIncomingCalls& c) { return assign(c.ComTimeout, value); });
+        store([value](TIncomingCalls& c) { return assignField(c.ComTimeout, value); });
     });
     connect(cbChannel, &QComboBox::activated, this, [this](int index) {
         if (index < 0 || index >= choices_.size()) return;
         const ForwardingPort port = choices_[index].port;
         store([&port](TIncomingCalls& c) {
-            const bool id = assign(c.portId, port.portId);
-            return assign(c.portAdditionalInfo, port.additionalInfo) || id;
+            const bool id = assignField(c.portId, port.portId);
+            return assignField(c.portAdditionalInfo, port.additionalInfo) || id;
         });
     });
     connect(edtVoiceCommand, &QPlainTextEdit::textChanged, this, [this] {
         const QString text = storedLines(edtVoiceCommand->toPlainText());
-        store([&text](TIncomingCalls& c) { return assign(c.VoiceCommand, text); });
+        store([&text](TIncomingCalls& c) { return assignField(c.VoiceCommand, text); });
     });
 }
 

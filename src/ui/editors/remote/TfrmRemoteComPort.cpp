@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "model/CommRecords.h"
@@ -15,21 +14,15 @@
 #include "model/TreeNode.h"
 #include "model/WebServerRules.h"
 #include "ui/editors/EditorHost.h"
+#include "ui/editors/shared/AssignField.h"
 #include "ui/editors/shared/Int64SpinBox.h"
 #include "ui/editors/shared/RecipientGroupCombo.h"
+#include "ui/editors/shared/ScrollingContent.h"
 #include "ui/editors/shared/WheelFilter.h"
 
 namespace telmara {
 
 namespace {
-
-template <typename T>
-bool assign(T& field, const T& value)
-{
-    if (field == value) return false;
-    field = value;
-    return true;
-}
 
 template <typename W>
 W* named(W* widget, const char* name)
@@ -151,38 +144,36 @@ void TfrmRemoteComPort::buildLayout()
     layout->addWidget(lblGprsNotice);
     layout->addWidget(pnlEditor);
     layout->addStretch(1);
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(content);  // takes ownership
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
+    layOutScrolling(*this, content);
 }
 
 void TfrmRemoteComPort::connectControls()
 {
     connect(chkUseRemote, &QCheckBox::clicked, this, [this](bool on) {
-        store([on](TRemoteComPortSettings& w) { return assign(w.UseRemoteComPort, on); });
+        store([on](TRemoteComPortSettings& w) { return assignField(w.UseRemoteComPort, on); });
     });
     for (QRadioButton* radio : {rbPermanent, rbByEvents})
         connect(radio, &QRadioButton::clicked, this, [this] {
             const auto type =
                 static_cast<std::uint8_t>(rbByEvents->isChecked() ? WebServerConnection::ByEvents
                                                                   : WebServerConnection::Permanent);
-            store([type](TRemoteComPortSettings& w) { return assign(w.ConnectionType, type); });
+            store(
+                [type](TRemoteComPortSettings& w) { return assignField(w.ConnectionType, type); });
         });
     connect(cbGroup, &RecipientGroupCombo::groupChosen, this, [this](int id) {
-        store([id](TRemoteComPortSettings& w) { return assign(w.RemoteComPortAbonentsGroup, id); });
+        store([id](TRemoteComPortSettings& w) {
+            return assignField(w.RemoteComPortAbonentsGroup, id);
+        });
     });
     connect(edtMinutes, &Int64SpinBox::valueCommitted, this, [this](qint64 minutes) {
         const auto value = static_cast<std::uint16_t>(minutes);
-        store(
-            [value](TRemoteComPortSettings& w) { return assign(w.CancelConnectionInMins, value); });
+        store([value](TRemoteComPortSettings& w) {
+            return assignField(w.CancelConnectionInMins, value);
+        });
     });
     connect(chkPreserve, &QCheckBox::clicked, this, [this](bool on) {
         store([on](TRemoteComPortSettings& w) {
-            return assign(w.PreserveConnectionIfMonitoring, on);
+            return assignField(w.PreserveConnectionIfMonitoring, on);
         });
     });
 }
