@@ -9,8 +9,11 @@
 #include "ui/editors/gpio/TfrmInputOutput.h"
 #include "ui/editors/groups/TfrmCommandsGroup.h"
 #include "ui/editors/groups/TfrmValuesGroup.h"
+#include "ui/editors/gsm/TfrmGSMSettings.h"
 #include "ui/editors/recipients/TfrmAbonentGroups.h"
 #include "ui/editors/recipients/TfrmAbonents.h"
+#include "ui/editors/remote/TfrmIncomingCalls.h"
+#include "ui/editors/remote/TfrmRemoteComPort.h"
 #include "ui/editors/strings/TfrmModemStrings.h"
 #include "ui/editors/system/TfrmSystemSettings.h"
 #include "ui/editors/system/TfrmSystemSettingsClock.h"
@@ -79,6 +82,12 @@ EditorPanel* TfrmMain::createPanel(PanelKind kind, QWidget* parent)
         return new TfrmSystemSettingsTelegram(*this, parent);
     case PanelKind::InputOutput:
         return new TfrmInputOutput(*this, parent);
+    case PanelKind::GSMSettings:
+        return new TfrmGSMSettings(*this, parent);
+    case PanelKind::RemoteComPort:
+        return new TfrmRemoteComPort(*this, parent);
+    case PanelKind::IncomingCalls:
+        return new TfrmIncomingCalls(*this, parent);
     default:
         return nullptr;
     }

@@ -1,0 +1,44 @@
+#pragma once
+// Rules of the incoming calls editor below its widgets: the channels a data call can be
+// forwarded to, which of them the stored port names, and the ranges of its numbers.
+
+#include <QList>
+#include <QString>
+#include <cstdint>
+
+#include "Enums.h"
+
+namespace telmara {
+
+class TreeNode;
+struct TCommChannelRec;
+
+// Where a data call goes, as the incoming calls record stores it.
+struct ForwardingPort {
+    std::uint8_t portId = 0;
+    QString additionalInfo;  // TCP/IP channels only: trimmed host, ":", port
+    friend bool operator==(const ForwardingPort&, const ForwardingPort&) = default;
+};
+ForwardingPort forwardingPortOf(const TCommChannelRec& channel);
+
+// One entry of the "Port forwarding channel" list: its text and the port it stores. The
+// entries hold values, not the channel records, so a list kept open never points at a
+// channel deleted meanwhile.
+struct ForwardingChoice {
+    QString text;
+    ForwardingPort port;
+};
+// The existing channels below `commChannels`, in tree order.
+QList<ForwardingChoice> forwardingChoices(TModemModel model, const TreeNode* commChannels);
+
+// The entry that shows the stored port: among the entries with the stored port id, the only
+// (or first) one while fewer than two share it, else the one whose address equals the stored
+// additional info. When none matches, the first entry; -1 for an empty list.
+int shownForwardingChoice(const QList<ForwardingChoice>& choices, const ForwardingPort& stored);
+
+inline constexpr int kMaxCsdReadDelaySeconds = 300;
+inline constexpr int kMinCsdTimeoutMs = 100;
+inline constexpr int kMaxCsdTimeoutMs = 60000;
+inline constexpr int kCsdTimeoutStepMs = 100;
+
+}  // namespace telmara

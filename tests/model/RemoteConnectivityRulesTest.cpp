@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include "QtPrinters.h"
+#include "model/CommRecords.h"
+#include "model/IncomingCallsRules.h"
+#include "model/Recipients.h"
+#include "model/RecordDefaults.h"
+#include "model/TreeNode.h"
+#include "model/WebServerRules.h"
+
+using namespace telmara;
+
+namespace {
+
+using enum TPortId;
+using Connection = WebServerConnection;
+
+TEST(WebServerEnabling, GprsGovernsTheEditorAndTheChoicesTheirOptions)
+{
+    struct Case {
+        bool gprs, use;
+        std::optional<Connection> connection;
+        bool editor, type, options;
+    };
+    const Case cases[] = {
+        {true, true, Connection::ByEvents, true, true, true},
+        {true, true, Connection::Permanent, true, true, false},
+        {true, true, std::nullopt, true, true, false},
+        {true, false, Connection::ByEvents, true, false, false},
+        // Stored as used, but no GPRS: the editor is off.
+        {false, true, Connection::ByEvents, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.gprs << c.use << c.connection.has_value());
+        const WebServerEnabling on = webServerEnabling(c.gprs, c.use, c.connection);
+        EXPECT_EQ(on.editor, c.editor);
+        EXPECT_EQ(on.connectionType, c.type);
+        EXPECT_EQ(on.eventOptions, c.options);
+    }
+}
+
+TEST(WebServerConnectionCodes, OnlyZeroAndOneAreChoices)
+{
+    EXPECT_EQ(webServerConnectionOf(0), Connection::Permanent);
+    EXPECT_EQ(webServerConnectionOf(1), Connection::ByEvents);
+    EXPECT_EQ(webServerConnectionOf(2), std::nullopt);
+    EXPECT_EQ(webServerConnectionOf(255), std::nullopt);
+}
+
+TEST(ShownRecipientGroup, AMissingGroupShowsGroupZero)
+{
+    Recipients recipients;
+    recipients.AppendAbonentGroup(7, QStringLiteral("Operators"), {});
+    EXPECT_EQ(shownRecipientGroup(recipients, 7), 7);
+    EXPECT_EQ(shownRecipientGroup(recipients, 1), 1);
+    EXPECT_EQ(shownRecipientGroup(recipients, 8), 0);
+    EXPECT_EQ(shownRecipientGroup(recipients, -1), 0);
+}
+
+class Channels {
+public:
+    void add(TPortId port, const QString& host = {}, std::uint16_t tcpPort = 502)
+    {
+        auto rec = newChannelRecord(ord(port));
+        rec->TCPHost = host;
+        rec->TCPPort = tcpPort;
+        auto node = std::make_unique<TreeNode>(TNodeType::ntCommChannel, "ch", 0);
+        node->setOwnedData(std::move(rec));
+        root.appendChild(std::move(node));
+    }
+    QList<ForwardingChoice> choices() const
+    {
+        return forwardingChoices(TModemModel::TModem_KA50_ZEL, &root);
+    }
+    TreeNode root{TNodeType::ntCommChannels, "Communication channels", 0};
+};
+
+TEST(ForwardingChoices, ListTheChannelsWithTheirStoredPorts)
+{
+    Channels channels;
+    channels.add(piRS485, QStringLiteral("ignored"));
+    channels.add(piTCP, QStringLiteral(" plc.local "), 502);
+    const auto choices = channels.choices();
+    ASSERT_EQ(choices.size(), 2);
+    EXPECT_EQ(choices[0].text, "RS485");
+    EXPECT_EQ(choices[0].port, (ForwardingPort{ord(piRS485), {}}));
+    EXPECT_EQ(choices[1].text, "TCP/IP (plc.local:502)");
+    EXPECT_EQ(choices[1].port, (ForwardingPort{ord(piTCP), QStringLiteral("plc.local:502")}));
+    EXPECT_TRUE(forwardingChoices(TModemModel::TModem_KA50_ZEL, nullptr).isEmpty());
+}
+
+TEST(ShownForwardingChoice, FindsTheStoredChannel)
+{
+    Channels channels;
+    channels.add(piRS485);
+    channels.add(piTCP, QStringLiteral("a.local"), 502);
+    channels.add(piTCP, QStringLiteral("b.local"), 503);
+    channels.add(piUSB4);
+    const auto choices = channels.choices();
+    struct Case {
+        std::uint8_t portId;
+        const char* info;
+        int shown;
+    };
+    const Case cases[] = {
+        // Two TCP/IP channels: the address decides.
+        {ord(piTCP), "b.local:503", 2},
+        {ord(piTCP), "a.local:502", 1},
+        // No address matches: the first channel of the list.
+        {ord(piTCP), "b.local:502", 0},
+        {ord(piTCP), "", 0},
+        // One channel on the port: its address does not matter.
+        {ord(piUSB4), "stale:1", 3},
+        {ord(piRS485), "", 0},
+        // No channel on the port.
+        {ord(piRS232), "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << int(c.portId) << ' ' << c.info);
+        EXPECT_EQ(shownForwardingChoice(choices, {c.portId, QString::fromLatin1(c.info)}), c.shown);
+    }
+}
+
+TEST(ShownForwardingChoice, ASingleTcpChannelIsShownWhateverItsAddress)
+{
+    Channels channels;
+    channels.add(piRS485);
+    channels.add(piTCP, QStringLiteral("new.local"), 502);
+    EXPECT_EQ(shownForwardingChoice(channels.choices(), {ord(piTCP), QStringLiteral("old:1")}), 1);
+    EXPECT_EQ(shownForwardingChoice({}, {ord(piTCP), QStringLiteral("old:1")}), -1);
+}
+
+}  // namespace
