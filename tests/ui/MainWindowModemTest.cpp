@@ -92,6 +92,18 @@ protected:
         ASSERT_TRUE(waitIdle());
     }
 
+    // A write restarts the modem, whose ports return a moment later: a read right after it
+    // would race the restart. Starting the simulator afresh on the same store lets the test
+    // go on only once the window has met the modem again.
+    void reconnectAfterWrite()
+    {
+        modem.stop();
+        portCheck();
+        ASSERT_TRUE(modem.start({QStringLiteral("--firmware"), QStringLiteral("1.1.23")}));
+        portCheck();
+        ASSERT_TRUE(window.ModemAvailable);
+    }
+
     bool enabled(CommandId id) const { return window.strips().action(id)->isEnabled(); }
 
     // Types `password` into the progress dialog's prompt once it shows.
@@ -292,6 +304,7 @@ TEST_F(MainWindowModem, AFailedReadKeepsTheConfigurationAndAWriteReadsBack)
     window.btnWriteToModemClick();
     ASSERT_TRUE(waitIdle());
     EXPECT_FALSE(modem.storedSettings().isEmpty());
+    reconnectAfterWrite();
 
     window.btnReadFromModemClick();
     ASSERT_TRUE(waitIdle(typePassword(QStringLiteral("pw"))));
@@ -331,6 +344,7 @@ TEST_F(MainWindowModem, ReadOffersToSaveChangesAndWriteTakesAPendingName)
     EXPECT_EQ(device->caption(), QStringLiteral("Pump"));
     ASSERT_TRUE(waitIdle());
     EXPECT_TRUE(window.isModified());  // the modem has it, no file does
+    reconnectAfterWrite();
 
     // Cancel: no read starts and the configuration stays with its changes.
     Configuration* before = &window.configuration();
