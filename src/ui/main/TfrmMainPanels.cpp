@@ -9,6 +9,9 @@
 #include "ui/editors/groups/TfrmValuesGroup.h"
 #include "ui/editors/recipients/TfrmAbonentGroups.h"
 #include "ui/editors/recipients/TfrmAbonents.h"
+#include "ui/editors/snmp/TfrmSnmpCommand.h"
+#include "ui/editors/snmp/TfrmSnmpDevice.h"
+#include "ui/editors/snmp/TfrmSnmpValue.h"
 #include "ui/editors/strings/TfrmModemStrings.h"
 #include "ui/editors/systemtags/TfrmSystemCommand.h"
 #include "ui/editors/systemtags/TfrmSystemTags.h"
@@ -58,6 +61,12 @@ EditorPanel* TfrmMain::createPanel(PanelKind kind, QWidget* parent)
         return new TfrmVariablesGroup(*this, parent);
     case PanelKind::Variable:
         return new TfrmVariable(*this, parent);
+    case PanelKind::SnmpDevice:
+        return new TfrmSnmpDevice(*this, parent);
+    case PanelKind::SnmpValue:
+        return new TfrmSnmpValue(*this, parent);
+    case PanelKind::SnmpCommand:
+        return new TfrmSnmpCommand(*this, parent);
     default:
         return nullptr;
     }
