@@ -51,6 +51,7 @@ TfrmSnmpHostTrap::TfrmSnmpHostTrap(const TSnmpTrapHost& host, const QString& cap
     form->addRow(tr("Retries"), seRetries);
     form->addRow(tr("Timeout (ms)"), seTimeout);
     layout->addLayout(form);
+    layout->addStretch(1);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     QPushButton* ok = buttons->button(QDialogButtonBox::Ok);

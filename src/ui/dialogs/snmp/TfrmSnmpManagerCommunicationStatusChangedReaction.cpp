@@ -79,6 +79,7 @@ TfrmSnmpManagerCommunicationStatusChangedReaction::
     groupLabel->setBuddy(cmbGroup);
     layout->addWidget(groupLabel);
     layout->addWidget(cmbGroup);
+    layout->addStretch(1);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setText(tr("OK"));

@@ -55,6 +55,7 @@ TfrmSnmpReceiveTraps::TfrmSnmpReceiveTraps(const TSnmpManagerTrapsReceiveSetting
     versionRow->addWidget(cbV3);
     versionRow->addStretch();
     layout->addWidget(versions);
+    layout->addStretch(1);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setText(tr("OK"));
@@ -71,6 +72,7 @@ TfrmSnmpReceiveTraps::TfrmSnmpReceiveTraps(const TSnmpManagerTrapsReceiveSetting
     });
     for (QCheckBox* box : {cbV1, cbV2, cbV3})
         connect(box, &QCheckBox::toggled, this, &TfrmSnmpReceiveTraps::store);
+    setMinimumWidth(320);
 }
 
 void TfrmSnmpReceiveTraps::store()

@@ -51,6 +51,7 @@ TfrmTrapHostsSettings::TfrmTrapHostsSettings(const TTrapHosts& hosts, QWidget* p
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->verticalHeader()->hide();
+    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     auto* emptyLayout = new QVBoxLayout(grid->viewport());
     emptyLayout->addWidget(lblEmpty, 0, Qt::AlignCenter);
@@ -84,6 +85,7 @@ TfrmTrapHostsSettings::TfrmTrapHostsSettings(const TTrapHosts& hosts, QWidget* p
         if (btnEdit->isEnabled()) editHost();
     });
     fillGrid(fSnmpAgentTrapHosts.empty() ? -1 : 0);
+    setMinimumSize(640, 260);
     resize(720, 320);
 }
 
