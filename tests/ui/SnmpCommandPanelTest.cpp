@@ -119,7 +119,10 @@ TEST_F(SnmpCommandPanel, TrapTagsArePickedWithTheTrapsOwnDeviceAsPrefix)
     EXPECT_TRUE(grid()->isColumnHidden(Col::colDataType));
     EXPECT_TRUE(grid()->isColumnHidden(Col::colValue));
 
-    setCount(2);
+    // A count typed but not confirmed is taken when pending edits are committed.
+    w<Int64SpinBox>("edtValues")->findChild<QLineEdit*>()->setText(QStringLiteral("2"));
+    panel.FinishEnteringName();
+    ASSERT_EQ(rec(trap).ValsCount, 2);
     const QString channel = manager->caption();
     pick(0, {channel, "Router", "Uptime"});
     pick(1, {"Variables", "X"});

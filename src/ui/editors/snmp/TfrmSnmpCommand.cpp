@@ -271,6 +271,8 @@ void TfrmSnmpCommand::onCountCommitted(qint64 count)
 
 void TfrmSnmpCommand::FinishEnteringName()
 {
+    // A count typed but not yet confirmed belongs to this node too.
+    edtValues->commitTypedText();
     nameCommitter_->commit();
     aliasCommitter_->commit();
 }

@@ -302,6 +302,10 @@ void TfrmSnmpValue::store(bool resort)
 
 void TfrmSnmpValue::FinishEnteringName()
 {
+    // Numbers typed but not yet confirmed belong to this node too (before a save or when
+    // the selection moves).
+    edtBitNum->commitTypedText();
+    edtDecimalPlaces->commitTypedText();
     nameCommitter_->commit();
     aliasCommitter_->commit();
 }
