@@ -198,6 +198,9 @@ Branches branchesFor(PickerField field, TTaskType actionType)
         case PickerField::ParseString:
         case PickerField::UssdResult:
             return Branches{.userStrings = true};
+        case PickerField::TrapTags:
+            any.userStrings = true;
+            return any;
         case PickerField::CommandName:
         case PickerField::TaskName:
             return {};

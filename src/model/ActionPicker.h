@@ -26,6 +26,7 @@ enum class PickerField {
     UssdResult,    // string that receives the USSD answer
     CommandName,   // command to execute
     TaskName,      // task to execute
+    TrapTags,      // modem tags sent with an SNMP agent's trap
 };
 
 struct PickerNode {

@@ -117,6 +117,9 @@ bool panelEditsName(PanelKind kind)
     case PanelKind::Variable:
     case PanelKind::VariablesGroup:
     case PanelKind::Command:
+    case PanelKind::SnmpDevice:
+    case PanelKind::SnmpValue:
+    case PanelKind::SnmpCommand:
     case PanelKind::SchedulerTask:
     case PanelKind::InputOutput:
         return true;

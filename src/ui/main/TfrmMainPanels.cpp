@@ -14,6 +14,9 @@
 #include "ui/editors/recipients/TfrmAbonents.h"
 #include "ui/editors/remote/TfrmIncomingCalls.h"
 #include "ui/editors/remote/TfrmRemoteComPort.h"
+#include "ui/editors/snmp/TfrmSnmpCommand.h"
+#include "ui/editors/snmp/TfrmSnmpDevice.h"
+#include "ui/editors/snmp/TfrmSnmpValue.h"
 #include "ui/editors/strings/TfrmModemStrings.h"
 #include "ui/editors/system/TfrmSystemSettings.h"
 #include "ui/editors/system/TfrmSystemSettingsClock.h"
@@ -88,6 +91,12 @@ EditorPanel* TfrmMain::createPanel(PanelKind kind, QWidget* parent)
         return new TfrmRemoteComPort(*this, parent);
     case PanelKind::IncomingCalls:
         return new TfrmIncomingCalls(*this, parent);
+    case PanelKind::SnmpDevice:
+        return new TfrmSnmpDevice(*this, parent);
+    case PanelKind::SnmpValue:
+        return new TfrmSnmpValue(*this, parent);
+    case PanelKind::SnmpCommand:
+        return new TfrmSnmpCommand(*this, parent);
     default:
         return nullptr;
     }

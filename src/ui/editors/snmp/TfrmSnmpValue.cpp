@@ -1,0 +1,318 @@
+#include "TfrmSnmpValue.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "model/TagNameCommit.h"
+#include "model/TagRecords.h"
+#include "model/TreeNode.h"
+#include "model/ValueEditRules.h"
+#include "model/ValueTypes.h"
+#include "ui/editors/EditorHost.h"
+#include "ui/editors/actions/ActionStack.h"
+#include "ui/editors/actions/BottomAddButtonLayout.h"
+#include "ui/editors/shared/ExactDoubleSpinBox.h"
+#include "ui/editors/shared/Int64SpinBox.h"
+#include "ui/editors/shared/NameCommitter.h"
+#include "ui/editors/shared/WheelFilter.h"
+#include "ui/editors/values/CodeRadioGroup.h"
+
+namespace telmara {
+namespace {
+
+constexpr double kSpinLimit = 1e9;
+
+QLabel* buddyLabel(const QString& text, QWidget* buddy, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setBuddy(buddy);
+    return label;
+}
+
+ExactDoubleSpinBox* doubleSpin(const QString& name, int decimals, double minimum, QWidget* parent)
+{
+    auto* spin = new ExactDoubleSpinBox(parent);
+    spin->setObjectName(name);
+    spin->setDecimals(decimals);
+    spin->setRange(minimum, kSpinLimit);
+    return spin;
+}
+
+Int64SpinBox* intSpin(const QString& name, qint64 maximum, QWidget* parent)
+{
+    auto* spin = new Int64SpinBox(parent);
+    spin->setObjectName(name);
+    spin->setRange(0, maximum);
+    return spin;
+}
+
+QCheckBox* checkBox(const QString& name, const QString& text, QWidget* parent)
+{
+    auto* box = new QCheckBox(text, parent);
+    box->setObjectName(name);
+    return box;
+}
+
+}  // namespace
+
+TfrmSnmpValue::TfrmSnmpValue(EditorHost& host, QWidget* parent)
+    : EditorPanel(host, parent),
+      edtName(new QLineEdit(this)),
+      edtAlias(new QLineEdit(this)),
+      edtOid(new QLineEdit(this)),
+      edtRead(new QComboBox(this)),
+      edtType(new CodeRadioGroup(
+          tr(" Value type (The read out value will be converted to the specified type)"), 4, this)),
+      edtUseBit(checkBox(QStringLiteral("edtUseBit"), tr("Use bit"), this)),
+      edtBitNum(intSpin(QStringLiteral("edtBitNum"), kSnmpMaxBitNumber, this)),
+      edtUseScale(checkBox(QStringLiteral("edtUseScale"), tr("Scale value:"), this)),
+      edtScaleAct(new QComboBox(this)),
+      lblScaleTo(new QLabel(tr("by"), this)),
+      edtScaleTo(doubleSpin(QStringLiteral("edtScaleTo"), 4, -kSpinLimit, this)),
+      lblScaleOffset(new QLabel(tr("and add "), this)),
+      edtScaleOffset(doubleSpin(QStringLiteral("edtScaleOffset"), 1, -kSpinLimit, this)),
+      lblDecimalPlaces(
+          new QLabel(tr("The number of decimal places when requesting in a message"), this)),
+      edtDecimalPlaces(intSpin(QStringLiteral("edtDecimalPlaces"), kSnmpMaxDecimalPlaces, this)),
+      edtDoNotSaveValue(checkBox(
+          QStringLiteral("edtDoNotSaveValue"),
+          tr("Do not save the tag in database, despite the configuration of the parent group"),
+          this)),
+      edtIgnoreChanges(
+          checkBox(QStringLiteral("edtIgnoreChanges"),
+                   tr("Ignore the change in the value within the accumulated deviation"), this)),
+      edtChangeToIngore(doubleSpin(QStringLiteral("edtChangeToIngore"), 4, 0, this)),
+      cmbWhen(new QComboBox(this)),
+      actions_(new ActionStack(host, this))
+{
+    edtName->setObjectName(QStringLiteral("edtName"));
+    edtName->setMaxLength(255);
+    edtAlias->setObjectName(QStringLiteral("edtAlias"));
+    edtAlias->setMaxLength(255);
+    edtOid->setObjectName(QStringLiteral("edtOid"));
+    edtOid->setMaxLength(255);
+    edtRead->setObjectName(QStringLiteral("edtRead"));
+    edtType->setObjectName(QStringLiteral("edtType"));
+    edtScaleAct->setObjectName(QStringLiteral("edtScaleAct"));
+    lblDecimalPlaces->setBuddy(edtDecimalPlaces);
+    cmbWhen->setObjectName(QStringLiteral("cmbWhen"));
+    actions_->setObjectName(QStringLiteral("actions"));
+
+    edtRead->addItems(snmpReadingTexts());
+    for (const ValueTypeChoice& t : snmpValueTypeChoices()) {
+        QRadioButton* button = edtType->addChoice(t.code, choiceText(t.caption));
+        button->setObjectName(QStringLiteral("type") + QString::fromLatin1(t.caption));
+        button->setToolTip(choiceText(t.hint));
+    }
+    edtScaleAct->addItems(scaleOperationTexts());
+    cmbWhen->addItems({tr("Actions will be executed only on value change"),
+                       tr("The action will be performed on any update of the value")});
+    numberControls_ = {edtUseBit,        edtBitNum,        edtUseScale,      edtScaleAct,
+                       lblScaleTo,       edtScaleTo,       lblScaleOffset,   edtScaleOffset,
+                       lblDecimalPlaces, edtDecimalPlaces, edtIgnoreChanges, edtChangeToIngore};
+
+    using Target = NameCommitter::Target;
+    const auto blocked = [this] { return storingBlocked(); };
+    nameCommitter_ = new NameCommitter(
+        host, *edtName, namerule::tagName,
+        [this] {
+            return Target{shownNode(), fData ? &fData->Name : nullptr};
+        },
+        blocked);
+    aliasCommitter_ = new NameCommitter(
+        host, *edtAlias, namerule::tagAlias,
+        [this] {
+            return Target{shownNode(), fData ? &fData->Alias : nullptr};
+        },
+        blocked);
+
+    buildLayout();
+    connectControls();
+    installWheelFilter(this);
+}
+
+void TfrmSnmpValue::buildLayout()
+{
+    auto* names = new QGridLayout;
+    names->addWidget(buddyLabel(tr("Name"), edtName, this), 0, 0);
+    names->addWidget(edtName, 0, 1);
+    names->addWidget(buddyLabel(tr("Alias"), edtAlias, this), 0, 2);
+    names->addWidget(edtAlias, 0, 3);
+    names->addWidget(buddyLabel(tr("OID"), edtOid, this), 1, 0);
+    names->addWidget(edtOid, 1, 1, 1, 3);
+    names->addWidget(buddyLabel(tr("Readout frequency:"), edtRead, this), 2, 0, 1, 2);
+    names->addWidget(edtRead, 3, 0, 1, 4, Qt::AlignLeft);
+    names->setColumnStretch(1, 1);
+    names->setColumnStretch(3, 1);
+
+    auto* grid = new QGridLayout;
+    int row = 0;
+    grid->addWidget(edtUseBit, row, 0);
+    grid->addWidget(edtBitNum, row++, 1);
+    grid->addWidget(edtUseScale, row, 0);
+    grid->addWidget(edtScaleAct, row, 1);
+    grid->addWidget(lblScaleTo, row, 2, Qt::AlignRight);
+    grid->addWidget(edtScaleTo, row, 3);
+    grid->addWidget(lblScaleOffset, row, 4, Qt::AlignRight);
+    grid->addWidget(edtScaleOffset, row++, 5);
+    grid->addWidget(lblDecimalPlaces, row++, 0, 1, 6);
+    grid->addWidget(edtDecimalPlaces, row++, 1);
+    grid->addWidget(edtDoNotSaveValue, row++, 0, 1, 7);
+    grid->addWidget(edtIgnoreChanges, row++, 0, 1, 7);
+    grid->addWidget(edtChangeToIngore, row++, 1);
+    grid->addWidget(buddyLabel(tr("Configuration of actions"), cmbWhen, this), row, 0);
+    grid->addWidget(cmbWhen, row++, 1, 1, 6, Qt::AlignLeft);
+    grid->setColumnStretch(6, 1);
+
+    auto* content = new QWidget;  // owned by the scroll area
+    auto* layout = new QVBoxLayout(content);
+    layout->addLayout(names);
+    layout->addWidget(edtType);
+    layout->addLayout(grid);
+    layout->addWidget(actions_);
+    layout->addStretch(1);
+    auto* addAction = new QPushButton(tr("Add action"), this);
+    addAction->setObjectName(QStringLiteral("btnAddEvent"));
+    layOutWithBottomAddButton(*this, content, *actions_, addAction, false);
+}
+
+void TfrmSnmpValue::connectControls()
+{
+    const auto onChange = [this] {
+        applyControlRules();
+        store(false);
+    };
+    connect(edtType, &CodeRadioGroup::chosen, this, [this] {
+        store(false);
+        UpdateDisplayData(shownNode());
+    });
+    connect(edtUseBit, &QCheckBox::clicked, this, [this](bool checked) {
+        const std::uint8_t shown = edtType->checkedCode().value_or(valuetype::Double);
+        edtType->showCode(snmpTypeAfterUseBit(checked, shown));
+        store(false);
+    });
+    for (QCheckBox* box : {edtUseScale, edtDoNotSaveValue, edtIgnoreChanges})
+        connect(box, &QCheckBox::clicked, this, onChange);
+    for (QComboBox* combo : {edtRead, edtScaleAct, cmbWhen})
+        connect(combo, &QComboBox::activated, this, onChange);
+    connect(edtDecimalPlaces, &Int64SpinBox::valueCommitted, this, onChange);
+    connect(edtBitNum, &Int64SpinBox::valueCommitted, this, [this] { store(true); });
+    connect(edtOid, &QLineEdit::textEdited, this, [this] { store(true); });
+    for (ExactDoubleSpinBox* spin : {edtScaleTo, edtScaleOffset, edtChangeToIngore})
+        connect(spin, &ExactDoubleSpinBox::valueEdited, this, onChange);
+
+    // A committed name or alias may have rewritten references shown in the action panels.
+    for (NameCommitter* committer : {nameCommitter_, aliasCommitter_})
+        connect(committer, &NameCommitter::committed, this, [this](TreeNode* node) {
+            if (node == shownNode()) UpdateDisplayData(node);
+        });
+}
+
+void TfrmSnmpValue::UpdateDisplayData(TreeNode* node)
+{
+    SelfUpdateGuard guard(selfUpdate_);
+
+    actions_->showActions(nullptr, nullptr, false);
+    fData = node ? node->dataAs<TSNMPValue>() : nullptr;
+    setShownNode(fData ? node : nullptr);
+    setEnabled(fData != nullptr);
+    if (!fData) return;
+    const TSNMPValue& v = *fData;
+    const auto has = [&v](TTagOption o) { return v.Options.contains(o); };
+
+    edtName->setText(v.Name);
+    edtAlias->setText(v.Alias);
+    edtOid->setText(v.Oid);
+    edtRead->setCurrentIndex(v.Reading < edtRead->count() ? v.Reading : -1);
+    edtType->showCode(snmpShownValueType(v.ValueType));
+    edtUseBit->setChecked(has(TTagOption::toUseBit));
+    edtBitNum->setValue(v.BitNum);
+    edtUseScale->setChecked(has(TTagOption::toUseScaling));
+    edtScaleAct->setCurrentIndex(has(TTagOption::toScaleMultiply) ? 1 : 0);
+    // A previous node's number outside the usual range widened it; start from it again.
+    edtScaleTo->setRange(-kSpinLimit, kSpinLimit);
+    edtScaleOffset->setRange(-kSpinLimit, kSpinLimit);
+    edtChangeToIngore->setRange(0, kSpinLimit);
+    edtScaleTo->setValue(v.ScaleCoef);
+    edtScaleOffset->setValue(v.ScaleOffset);
+    edtDecimalPlaces->setValue(v.DecimalPlaces);
+    edtDoNotSaveValue->setChecked(has(TTagOption::toDoNotSaveToDB));
+    edtDoNotSaveValue->setEnabled(doNotSaveChoiceEnabled(node));
+    edtIgnoreChanges->setChecked(has(TTagOption::toUseIgnoreInterval));
+    edtChangeToIngore->setValue(v.IgnoreChange);
+    cmbWhen->setCurrentIndex(v.Options2.contains(TTagOption2::toDoActionsAlways) ? 1 : 0);
+    applyControlRules();
+
+    shownInput_ = collectInput();
+    actions_->showActions(node, &fData->Actions, false);
+}
+
+void TfrmSnmpValue::applyControlRules()
+{
+    const bool scaling = edtUseScale->isChecked();
+    for (QWidget* w : std::initializer_list<QWidget*>{edtScaleAct, lblScaleTo, edtScaleTo,
+                                                      lblScaleOffset, edtScaleOffset})
+        w->setEnabled(scaling);
+    const bool numbers =
+        snmpTypeShowsNumberControls(edtType->checkedCode().value_or(valuetype::Double));
+    for (QWidget* w : numberControls_) w->setVisible(numbers);
+}
+
+SnmpValueInput TfrmSnmpValue::collectInput() const
+{
+    SnmpValueInput in;
+    in.oid = edtOid->text();
+    if (edtRead->currentIndex() >= 0)
+        in.reading = static_cast<std::uint8_t>(edtRead->currentIndex());
+    // No checked button is stored as "Double".
+    in.valueType = edtType->checkedCode().value_or(valuetype::Double);
+    in.useBit = edtUseBit->isChecked();
+    in.bitNum = static_cast<std::uint8_t>(edtBitNum->value());
+    in.useScaling = edtUseScale->isChecked();
+    in.scaleMultiply = edtScaleAct->currentIndex() == 1;
+    in.scaleCoef = edtScaleTo->value();
+    in.scaleOffset = edtScaleOffset->value();
+    in.decimalPlaces = static_cast<std::uint8_t>(edtDecimalPlaces->value());
+    in.doNotSaveToDB = edtDoNotSaveValue->isChecked();
+    in.useIgnoreInterval = edtIgnoreChanges->isChecked();
+    in.ignoreChange = static_cast<float>(edtChangeToIngore->value());
+    in.doActionsAlways = cmbWhen->currentIndex() == 1;
+    return in;
+}
+
+void TfrmSnmpValue::store(bool resort)
+{
+    TreeNode* node = shownNode();
+    if (storingBlocked() || !fData || !node) return;
+    const SnmpValueInput now = collectInput();
+    const SnmpValueInput before = snmpValueInput(*fData);
+    storeSnmpValueInput(*fData, snmpEditedInput(now, shownInput_));
+    shownInput_ = now;
+    if (snmpValueInput(*fData) == before) return;
+    if (resort) host().nodeCaptionChanged(node);
+    host().configurationChanged(node);
+}
+
+void TfrmSnmpValue::FinishEnteringName()
+{
+    // Numbers typed but not yet confirmed belong to this node too (before a save or when
+    // the selection moves).
+    edtBitNum->commitTypedText();
+    edtDecimalPlaces->commitTypedText();
+    nameCommitter_->commit();
+    aliasCommitter_->commit();
+}
+
+void TfrmSnmpValue::FillAbonentGroupsList()
+{
+    actions_->FillAbonentGroupsList();
+}
+
+}  // namespace telmara
