@@ -103,8 +103,8 @@ private:
     {
         if (!group) return &point_;
         if (!group->node) {
-            group->node = adder_.addValuesGroup(placeFor(group->outer), nullptr,
-                                                group->branch->label);
+            group->node =
+                adder_.addValuesGroup(placeFor(group->outer), nullptr, group->branch->label);
             if (!group->node) return placeFor(group->outer);
             ++added_;
         }
@@ -147,36 +147,60 @@ private:
 QString mibSyntaxName(int type)
 {
     switch (type) {
-        case mibTypeObjectId: return QStringLiteral("Object Identifier");
-        case mibTypeOctetString: return QStringLiteral("Octet String");
-        case mibTypeInteger: return QStringLiteral("INTEGER");
-        case mibTypeNetAddress: return QStringLiteral("NetAddress");
-        case mibTypeIpAddress: return QStringLiteral("IpAddress");
-        case mibTypeCounter: return QStringLiteral("COUNTER");
-        case mibTypeGauge: return QStringLiteral("GAUGE");
-        case mibTypeTimeTicks: return QStringLiteral("TIMETICKS");
-        case mibTypeOpaque: return QStringLiteral("OPAQUE");
-        case mibTypeNull: return QStringLiteral("NULL");
-        case mibTypeCounter64: return QStringLiteral("Counter64");
-        case mibTypeBitString: return QStringLiteral("BITSTRING");
-        case mibTypeNsapAddress: return QStringLiteral("NsApaddress");
-        case mibTypeUInteger: return QStringLiteral("Uninteger");
-        case mibTypeUnsigned32: return QStringLiteral("Unsigned32");
-        case mibTypeInteger32: return QStringLiteral("Integer32");
-        default: return {};
+        case mibTypeObjectId:
+            return QStringLiteral("Object Identifier");
+        case mibTypeOctetString:
+            return QStringLiteral("Octet String");
+        case mibTypeInteger:
+            return QStringLiteral("INTEGER");
+        case mibTypeNetAddress:
+            return QStringLiteral("NetAddress");
+        case mibTypeIpAddress:
+            return QStringLiteral("IpAddress");
+        case mibTypeCounter:
+            return QStringLiteral("COUNTER");
+        case mibTypeGauge:
+            return QStringLiteral("GAUGE");
+        case mibTypeTimeTicks:
+            return QStringLiteral("TIMETICKS");
+        case mibTypeOpaque:
+            return QStringLiteral("OPAQUE");
+        case mibTypeNull:
+            return QStringLiteral("NULL");
+        case mibTypeCounter64:
+            return QStringLiteral("Counter64");
+        case mibTypeBitString:
+            return QStringLiteral("BITSTRING");
+        case mibTypeNsapAddress:
+            return QStringLiteral("NsApaddress");
+        case mibTypeUInteger:
+            return QStringLiteral("Uninteger");
+        case mibTypeUnsigned32:
+            return QStringLiteral("Unsigned32");
+        case mibTypeInteger32:
+            return QStringLiteral("Integer32");
+        default:
+            return {};
     }
 }
 
 QString mibAccessName(int access)
 {
     switch (access) {
-        case mibAccessReadOnly: return QStringLiteral("READ-ONLY");
-        case mibAccessReadWrite: return QStringLiteral("READ-WRITE");
-        case mibAccessWriteOnly: return QStringLiteral("WRITE-ONLY");
-        case mibAccessNoAccess: return QStringLiteral("NO-ACCESS");
-        case mibAccessReadCreate: return QStringLiteral("READ-CREATE");
-        case mibAccessNotify: return QStringLiteral("ACCESSIBLE-FOR-NOTIFY");
-        default: return {};
+        case mibAccessReadOnly:
+            return QStringLiteral("READ-ONLY");
+        case mibAccessReadWrite:
+            return QStringLiteral("READ-WRITE");
+        case mibAccessWriteOnly:
+            return QStringLiteral("WRITE-ONLY");
+        case mibAccessNoAccess:
+            return QStringLiteral("NO-ACCESS");
+        case mibAccessReadCreate:
+            return QStringLiteral("READ-CREATE");
+        case mibAccessNotify:
+            return QStringLiteral("ACCESSIBLE-FOR-NOTIFY");
+        default:
+            return {};
     }
 }
 
@@ -282,39 +306,57 @@ std::uint8_t mibImportValueType(int type)
         case mibTypeIpAddress:
         case mibTypeNull:
         case mibTypeBitString:
-        case mibTypeNsapAddress: return kString;
+        case mibTypeNsapAddress:
+            return kString;
         case mibTypeCounter:
         case mibTypeGauge:
         case mibTypeTimeTicks:
         case mibTypeUInteger:
-        case mibTypeUnsigned32: return kDWord;
+        case mibTypeUnsigned32:
+            return kDWord;
         case mibTypeOpaque:
-        case mibTypeCounter64: return kInt64;
-        default: return kInteger;
+        case mibTypeCounter64:
+            return kInt64;
+        default:
+            return kInteger;
     }
 }
 
 std::uint8_t mibImportCommandDataType(int type)
 {
     enum : std::uint8_t {
-        OctetString = 0, Integer = 1, Oid = 2, Gauge32 = 3, Counter32 = 4, TimeTicks = 6,
-        Counter64 = 7, UInt32 = 8
+        OctetString = 0,
+        Integer = 1,
+        Oid = 2,
+        Gauge32 = 3,
+        Counter32 = 4,
+        TimeTicks = 6,
+        Counter64 = 7,
+        UInt32 = 8
     };
     switch (type) {
-        case mibTypeObjectId: return Oid;
+        case mibTypeObjectId:
+            return Oid;
         case mibTypeOctetString:
         case mibTypeNetAddress:
         case mibTypeIpAddress:
         case mibTypeNull:
         case mibTypeBitString:
-        case mibTypeNsapAddress: return OctetString;
-        case mibTypeCounter: return Counter32;
-        case mibTypeGauge: return Gauge32;
-        case mibTypeTimeTicks: return TimeTicks;
-        case mibTypeCounter64: return Counter64;
+        case mibTypeNsapAddress:
+            return OctetString;
+        case mibTypeCounter:
+            return Counter32;
+        case mibTypeGauge:
+            return Gauge32;
+        case mibTypeTimeTicks:
+            return TimeTicks;
+        case mibTypeCounter64:
+            return Counter64;
         case mibTypeUInteger:
-        case mibTypeUnsigned32: return UInt32;
-        default: return Integer;
+        case mibTypeUnsigned32:
+            return UInt32;
+        default:
+            return Integer;
     }
 }
 

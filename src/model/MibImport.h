@@ -67,8 +67,8 @@ bool mibImportMakesCommands(const TreeNode* target);
 TreeNode* mibImportInsertionPoint(const TreeNode* target);
 
 struct MibImportOutcome {
-    int added = 0;      // values, commands and values groups added
-    QString refusal;    // the message when nothing was added because of a refusal
+    int added = 0;    // values, commands and values groups added
+    QString refusal;  // the message when nothing was added because of a refusal
 };
 
 // Imports the marked objects at `target`: a marked branch becomes a values group holding what

@@ -26,8 +26,8 @@ QString MibReaderProcess::programIn(const QString& folder)
 MibReadResult MibReaderProcess::read(const MibReadRequest& request) const
 {
     if (!QFileInfo(program_).isExecutable())
-        throw MibReaderError(tr("The MIB reader program %1 is missing.")
-                                 .arg(QDir::toNativeSeparators(program_)));
+        throw MibReaderError(
+            tr("The MIB reader program %1 is missing.").arg(QDir::toNativeSeparators(program_)));
     QStringList arguments;
     for (const QString& folder : request.folders) arguments << QStringLiteral("--folder") << folder;
     if (request.loadAll) arguments << QStringLiteral("--all");

@@ -16,11 +16,20 @@ QByteArray escaped(const QString& text)
     out.reserve(utf8.size());
     for (char c : utf8) {
         switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '\t': out += "\\t"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            default: out += c;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -44,11 +53,20 @@ QString unescaped(const QByteArray& field, int line)
         }
         if (++i == field.size()) fail(line, "escape at the end of a field");
         switch (field[i]) {
-            case '\\': out += '\\'; break;
-            case 't': out += '\t'; break;
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            default: fail(line, "unknown escape");
+            case '\\':
+                out += '\\';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            default:
+                fail(line, "unknown escape");
         }
     }
     return QString::fromUtf8(out);
@@ -68,8 +86,8 @@ std::int64_t number(const QByteArray& field, std::int64_t min, std::int64_t max,
     }
     if (value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
         fail(line, "number out of range");
-    const auto signedValue = negative ? -static_cast<std::int64_t>(value)
-                                      : static_cast<std::int64_t>(value);
+    const auto signedValue =
+        negative ? -static_cast<std::int64_t>(value) : static_cast<std::int64_t>(value);
     if (signedValue < min || signedValue > max) fail(line, "number out of range");
     return signedValue;
 }
@@ -151,7 +169,8 @@ MibReadResult readMibReadResult(const QByteArray& bytes)
             m.text = unescaped(f[3], line);
             result.messages.push_back(std::move(m));
         } else if (f[0] == "F" && f.size() == 2) {
-            const int file = static_cast<int>(number(f[1], 0, std::numeric_limits<int>::max(), line));
+            const int file =
+                static_cast<int>(number(f[1], 0, std::numeric_limits<int>::max(), line));
             if (!result.failedFiles.empty() && file <= result.failedFiles.back())
                 fail(line, "files out of order");
             result.failedFiles.push_back(file);

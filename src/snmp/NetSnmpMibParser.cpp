@@ -125,8 +125,7 @@ MibReadResult parseMibModules(const MibReadRequest& request)
             reading.file = static_cast<int>(i);
             const QString& file = request.files[i];
             // The library cannot tell a folder or a device from a module file.
-            if (!QFileInfo(file).isFile() ||
-                !read_mib(QFile::encodeName(file).constData()))
+            if (!QFileInfo(file).isFile() || !read_mib(QFile::encodeName(file).constData()))
                 reading.fileFailed[static_cast<std::size_t>(i)] = true;
         }
         reading.file = -1;

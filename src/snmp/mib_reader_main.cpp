@@ -30,7 +30,6 @@ int main(int argc, char** argv)
     }
     const QByteArray out = telmara::writeMibReadResult(telmara::parseMibModules(request));
     const std::size_t size = static_cast<std::size_t>(out.size());
-    return std::fwrite(out.constData(), 1, size, stdout) == size && std::fflush(stdout) == 0
-               ? 0
-               : 1;
+    return std::fwrite(out.constData(), 1, size, stdout) == size && std::fflush(stdout) == 0 ? 0
+                                                                                             : 1;
 }

@@ -13,16 +13,15 @@ protected:
     MibImportTest()
     {
         auto iso = object(QStringLiteral("iso"), 1);
-        MibObject* internet = add(add(add(iso.get(), QStringLiteral("org"), 3),
-                                      QStringLiteral("dod"), 6),
-                                  QStringLiteral("internet"), 1);
+        MibObject* internet =
+            add(add(add(iso.get(), QStringLiteral("org"), 3), QStringLiteral("dod"), 6),
+                QStringLiteral("internet"), 1);
         system = add(internet, QStringLiteral("system"), 1);
-        sysDescr = add(system, QStringLiteral("sysDescr"), 1, mibTypeOctetString,
-                       mibAccessReadOnly);
-        sysName = add(system, QStringLiteral("sysName"), 5, mibTypeOctetString,
-                      mibAccessReadWrite);
-        sysUpTime = add(system, QStringLiteral("sysUpTime"), 3, mibTypeTimeTicks,
-                        mibAccessReadOnly);
+        sysDescr =
+            add(system, QStringLiteral("sysDescr"), 1, mibTypeOctetString, mibAccessReadOnly);
+        sysName = add(system, QStringLiteral("sysName"), 5, mibTypeOctetString, mibAccessReadWrite);
+        sysUpTime =
+            add(system, QStringLiteral("sysUpTime"), 3, mibTypeTimeTicks, mibAccessReadOnly);
 
         table = add(internet, QStringLiteral("portTable"), 2);
         row = add(table, QStringLiteral("portEntry"), 1);
@@ -30,14 +29,13 @@ protected:
         portIndex = add(row, QStringLiteral("portIndex"), 1, mibTypeInteger32, mibAccessNoAccess);
         portName = add(row, QStringLiteral("portName"), 2, mibTypeOctetString, mibAccessNoAccess);
         portSpeed = add(row, QStringLiteral("portSpeed"), 3, mibTypeGauge, mibAccessReadOnly);
-        portLimit = add(row, QStringLiteral("portLimit"), 4, mibTypeUnsigned32,
-                        mibAccessReadCreate);
+        portLimit =
+            add(row, QStringLiteral("portLimit"), 4, mibTypeUnsigned32, mibAccessReadCreate);
 
         extTable = add(internet, QStringLiteral("portExtTable"), 3);
         extRow = add(extTable, QStringLiteral("portExtEntry"), 1);
         extRow->augments = QStringLiteral("portEntry");
-        extBytes = add(extRow, QStringLiteral("portBytes"), 1, mibTypeCounter64,
-                       mibAccessReadOnly);
+        extBytes = add(extRow, QStringLiteral("portBytes"), 1, mibTypeCounter64, mibAccessReadOnly);
 
         // A module identity with children, a notification and a group.
         identity = add(internet, QStringLiteral("testMib"), 9, 24);
@@ -116,7 +114,8 @@ TEST_F(MibImportTest, RowsShowAndStartAsTheirKindAsks)
         EXPECT_EQ(c.object->lowInstance, c.low);
         EXPECT_EQ(c.object->highInstance, c.high);
     }
-    EXPECT_EQ(mibIndexText(mibRowIndexes(tree, *extRow)), QStringLiteral(" portIndex IMPLIED portName"));
+    EXPECT_EQ(mibIndexText(mibRowIndexes(tree, *extRow)),
+              QStringLiteral(" portIndex IMPLIED portName"));
     EXPECT_EQ(sysDescr->oid(), QStringLiteral("1.3.6.1.1.1"));
 }
 
@@ -149,8 +148,7 @@ TEST_F(MibImportTest, AColumnBecomesOneValuePerInstanceWithUniqueNames)
     portSpeed->checked = true;
     setMibInstanceRange(*portSpeed, 1, 3);
     EXPECT_EQ(import(valuesOf(dev)).added, 3);
-    EXPECT_EQ(captionsOf(valuesOf(dev)),
-              QStringList({"portSpeed", "portSpeed 1", "portSpeed 2"}));
+    EXPECT_EQ(captionsOf(valuesOf(dev)), QStringList({"portSpeed", "portSpeed 1", "portSpeed 2"}));
     EXPECT_EQ(oidsBelow(valuesOf(dev)),
               QStringList({".1.3.6.1.2.1.3.1", ".1.3.6.1.2.1.3.2", ".1.3.6.1.2.1.3.3"}));
 }
@@ -222,9 +220,8 @@ TEST_F(MibImportTest, InstanceRangesAboveTheCapAddNothing)
     };
     const Case cases[] = {
         {1, 1000, false},  // exactly the cap
-        {1, 1001, true},
-        {0, 2147483647, true},
-        {5, 3, false},  // a high id below the low one: the low id alone
+        {1, 1001, true},         {0, 2147483647, true},
+        {5, 3, false},            // a high id below the low one: the low id alone
         {-1, 2147483647, false},  // no low id: the bare identifier
     };
     for (const Case& c : cases) {
@@ -280,10 +277,18 @@ TEST(MibImportRules, TypeCodesMapToRecordTypes)
         const char* syntax;
     };
     const Case cases[] = {
-        {1, 72, 2, "Object Identifier"}, {2, 72, 0, "Octet String"}, {3, 3, 1, "INTEGER"},
-        {5, 72, 0, "IpAddress"},         {6, 19, 4, "COUNTER"},      {7, 19, 3, "GAUGE"},
-        {8, 19, 6, "TIMETICKS"},         {9, 20, 1, "OPAQUE"},       {11, 20, 7, "Counter64"},
-        {12, 72, 0, "BITSTRING"},        {15, 19, 8, "Unsigned32"},  {16, 3, 1, "Integer32"},
+        {1, 72, 2, "Object Identifier"},
+        {2, 72, 0, "Octet String"},
+        {3, 3, 1, "INTEGER"},
+        {5, 72, 0, "IpAddress"},
+        {6, 19, 4, "COUNTER"},
+        {7, 19, 3, "GAUGE"},
+        {8, 19, 6, "TIMETICKS"},
+        {9, 20, 1, "OPAQUE"},
+        {11, 20, 7, "Counter64"},
+        {12, 72, 0, "BITSTRING"},
+        {15, 19, 8, "Unsigned32"},
+        {16, 3, 1, "Integer32"},
         {21, 3, 1, ""},
     };
     for (const Case& c : cases) {
@@ -300,8 +305,9 @@ TEST(MibImportRules, TypeCodesMapToRecordTypes)
 
 TEST(MibImportRules, DescriptionLinesLoseLeadingBlanksAndJoinWithCrLf)
 {
-    EXPECT_EQ(mibDescriptionText(QStringLiteral("First line.\n        Second\tline.\n\t  Third\r\n")),
-              QStringLiteral("First line.\r\nSecond\tline.\r\nThird\r\n"));
+    EXPECT_EQ(
+        mibDescriptionText(QStringLiteral("First line.\n        Second\tline.\n\t  Third\r\n")),
+        QStringLiteral("First line.\r\nSecond\tline.\r\nThird\r\n"));
 }
 
 }  // namespace

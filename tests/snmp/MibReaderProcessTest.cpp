@@ -8,8 +8,8 @@
 namespace telmara {
 namespace {
 
-using testing::MibFolder;
 using testing::kTestModule;
+using testing::MibFolder;
 using testing::shippedMibFolder;
 
 TEST(MibReaderProcess, ReadsTheTreeThroughTheReaderProgram)
@@ -47,8 +47,7 @@ TEST(MibReaderProcess, AFailingReaderIsAnErrorNeverAResult)
         {folder.path() + QStringLiteral("/none"), "is missing"},
         {fakeReader(folder, "crash", "kill -SEGV $$\n"), "stopped unexpectedly"},
         {fakeReader(folder, "status", "exit 3\n"), "stopped unexpectedly"},
-        {fakeReader(folder, "garbage", "echo 'TELMARA-MIB 1'; echo 'N\t5'\n"),
-         "cannot be read"},
+        {fakeReader(folder, "garbage", "echo 'TELMARA-MIB 1'; echo 'N\t5'\n"), "cannot be read"},
         {fakeReader(folder, "truncated", "printf 'TELMARA-MIB 1\\n'\n"), "cannot be read"},
         {fakeReader(folder, "hang", "exec sleep 600\n"), "took too long"},
     };

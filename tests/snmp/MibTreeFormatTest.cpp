@@ -78,15 +78,15 @@ const QByteArray kObject = "N\t0\t1\t0\t0\tiso\t\t\t\t\n";
 INSTANTIATE_TEST_SUITE_P(
     Cases, MibTreeFormatRejects,
     ::testing::Values(
-        Malformed{"empty", ""},
-        Malformed{"otherHeader", "TELMARA-MIB 2\nEND\n"},
+        Malformed{"empty", ""}, Malformed{"otherHeader", "TELMARA-MIB 2\nEND\n"},
         Malformed{"noEnd", "TELMARA-MIB 1\n" + kObject},
         Malformed{"dataAfterEnd", "TELMARA-MIB 1\nEND\n" + kObject},
         Malformed{"childWithoutParent", "TELMARA-MIB 1\nN\t1\t1\t0\t0\tx\t\t\t\t\nEND\n"},
         Malformed{"depthJump", "TELMARA-MIB 1\n" + kObject + "N\t2\t1\t0\t0\tx\t\t\t\t\nEND\n"},
         Malformed{"subidTooLarge", "TELMARA-MIB 1\nN\t0\t4294967296\t0\t0\tx\t\t\t\t\nEND\n"},
         Malformed{"negativeSubid", "TELMARA-MIB 1\nN\t0\t-1\t0\t0\tx\t\t\t\t\nEND\n"},
-        Malformed{"hugeNumber", "TELMARA-MIB 1\nN\t0\t99999999999999999999\t0\t0\tx\t\t\t\t\nEND\n"},
+        Malformed{"hugeNumber",
+                  "TELMARA-MIB 1\nN\t0\t99999999999999999999\t0\t0\tx\t\t\t\t\nEND\n"},
         Malformed{"signInNumber", "TELMARA-MIB 1\nN\t0\t+1\t0\t0\tx\t\t\t\t\nEND\n"},
         Malformed{"tooDeep", "TELMARA-MIB 1\nN\t129\t1\t0\t0\tx\t\t\t\t\nEND\n"},
         Malformed{"missingField", "TELMARA-MIB 1\nN\t0\t1\t0\t0\tx\t\t\t\nEND\n"},

@@ -7,8 +7,8 @@
 namespace telmara {
 namespace {
 
-using testing::MibFolder;
 using testing::kTestModule;
+using testing::MibFolder;
 using testing::shippedMibFolder;
 
 QStringList problems(const MibReadResult& r)
@@ -45,8 +45,9 @@ TEST(NetSnmpMibParser, ShippedModulesLoadCleanlyWithTheStandardObjects)
               (std::vector<MibIndex>{{QStringLiteral("ifIndex"), false}}));
     const MibObject* rcv = r.tree.findByLabel(QStringLiteral("ifRcvAddressEntry"));
     ASSERT_NE(rcv, nullptr);
-    EXPECT_EQ(rcv->indexes, (std::vector<MibIndex>{{QStringLiteral("ifIndex"), false},
-                                                   {QStringLiteral("ifRcvAddressAddress"), false}}));
+    EXPECT_EQ(rcv->indexes,
+              (std::vector<MibIndex>{{QStringLiteral("ifIndex"), false},
+                                     {QStringLiteral("ifRcvAddressAddress"), false}}));
 }
 
 TEST(NetSnmpMibParser, CopiesTablesIndexesAugmentsAndDescriptions)
@@ -144,8 +145,8 @@ TEST(NetSnmpMibParser, UnreadableFilesAreReportedAndTheOthersRead)
 {
     MibFolder folder;
     const QString good = folder.write(QStringLiteral("test.mib"), kTestModule);
-    const QString garbage = folder.write(QStringLiteral("garbage.mib"),
-                                         QByteArray("\x00\xff{{{ ::= ::= }", 16));
+    const QString garbage =
+        folder.write(QStringLiteral("garbage.mib"), QByteArray("\x00\xff{{{ ::= ::= }", 16));
     const QString broken = folder.write(QStringLiteral("BROKEN-MIB.txt"),
                                         "BROKEN-MIB DEFINITIONS ::= BEGIN\n"
                                         "IMPORTS OBJECT-TYPE FROM SNMPv2-SMI;\n"
