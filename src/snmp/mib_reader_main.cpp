@@ -10,6 +10,13 @@
 #include "MibTreeFormat.h"
 #include "NetSnmpMibParser.h"
 
+// Net-SNMP's parser loses memory on many malformed modules; this process ends right after one
+// reading, so in sanitizer builds only leaks of our own may fail it.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libnetsnmp.so\n";
+}
+
 int main(int argc, char** argv)
 {
     telmara::MibReadRequest request;

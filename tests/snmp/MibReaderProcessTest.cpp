@@ -28,6 +28,18 @@ TEST(MibReaderProcess, ReadsTheTreeThroughTheReaderProgram)
     EXPECT_NE(all.tree.findByLabel(QStringLiteral("ifHCInOctets")), nullptr);
 }
 
+TEST(MibReaderProcess, AMalformedFileIsReportedWhileTheOthersRead)
+{
+    MibFolder folder;
+    const QString broken = folder.write(QStringLiteral("broken.mib"),
+                                        "BROKEN-MIB DEFINITIONS ::= BEGIN\nx OBJECT-TYPE ::= {");
+    const QString good = folder.write(QStringLiteral("test.mib"), kTestModule);
+    const MibReadResult r = MibReaderProcess(QStringLiteral(TELMARA_MIB_READER))
+                                .read({{shippedMibFolder()}, {broken, good}, false});
+    EXPECT_EQ(r.failedFiles, std::vector<int>{0});
+    EXPECT_NE(r.tree.findByLabel(QStringLiteral("testCount")), nullptr);
+}
+
 // A stand-in reader program that misbehaves in the given way.
 QString fakeReader(const MibFolder& folder, const char* name, const QByteArray& script)
 {

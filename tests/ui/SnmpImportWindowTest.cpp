@@ -192,6 +192,8 @@ TEST_F(SnmpImportWindowTest, UnreadableFilesAreReportedAndLeaveTheTreeAsItWas)
     window.openFiles(
         {write("broken.mib", "BROKEN-MIB DEFINITIONS ::= BEGIN\nx OBJECT-TYPE ::= {")});
     ASSERT_EQ(modals.texts().size(), 1);
+    EXPECT_TRUE(modals.texts()[0].startsWith(QStringLiteral("The file \"")))
+        << modals.texts()[0].toStdString();
     EXPECT_TRUE(modals.texts()[0].contains(QStringLiteral("could not be read")));
     // The tree was not read again: the mark is still there.
     EXPECT_TRUE(object(QStringLiteral("testCount"))->checked);
