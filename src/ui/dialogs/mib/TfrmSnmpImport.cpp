@@ -190,8 +190,7 @@ void TfrmSnmpImport::clearTree()
     loaded_.folders = loaded_.folders.mid(0, 1);
     loaded_.files.clear();
     loaded_.loadAll = false;
-    m_mibtree = {};
-    rebuildTree();
+    showTree({});
 }
 
 void TfrmSnmpImport::load(MibReadRequest request)
@@ -223,19 +222,20 @@ void TfrmSnmpImport::load(MibReadRequest request)
             result = reader.read(request);
         }
         loaded_ = std::move(request);
-        m_mibtree = std::move(result.tree);
-        initMibInstanceIds(m_mibtree);
-        rebuildTree();
+        initMibInstanceIds(result.tree);
+        showTree(std::move(result.tree));
     } catch (const MibReaderError& e) {
         showError(this, tr("The MIB files could not be read: %1").arg(e.message()));
     }
 }
 
-void TfrmSnmpImport::rebuildTree()
+void TfrmSnmpImport::showTree(MibTree tree)
 {
     FlagGuard updating(Updating);
+    // The rows point into the tree: they go before it does.
     CurrentNode = nullptr;
     tvMib->clear();
+    m_mibtree = std::move(tree);
     for (const auto& root : m_mibtree.roots) addRows(nullptr, *root);
     showDetails(nullptr);
 }

@@ -51,7 +51,7 @@ private:
     // Reads the modules of `request`. Files the parser cannot read are reported and left
     // out; when the reader fails the tree stays as it was.
     void load(MibReadRequest request);
-    void rebuildTree();
+    void showTree(MibTree tree);
     void addRows(QTreeWidgetItem* parentItem, MibObject& object);
     MibObject* objectOf(const QTreeWidgetItem* item) const;
     void showDetails(QTreeWidgetItem* item);
