@@ -344,6 +344,8 @@ void TfrmMain::runCommand(CommandId id)
             return;
         case CommandId::Import:
             return importWithDialog();
+        case CommandId::ImportFromMib:
+            return showMibImport();
         case CommandId::Info:
             return openDeviceStatus();
         case CommandId::Help:

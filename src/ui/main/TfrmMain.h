@@ -35,6 +35,7 @@ struct ModemTask;
 class Communicator;
 class PanelDock;
 class StatusField;
+class TfrmSnmpImport;
 class TreeNode;
 
 class TfrmMain : public QMainWindow, public EditorHost {
@@ -158,6 +159,8 @@ private:
     void openManual();
     void openDeviceStatus();
     void copyModemStatus();
+    // The MIB import tool window, made on first use and kept.
+    void showMibImport();
 
     // Modem tasks.
     void startModemTask(TaskRequest request, std::optional<TempFile> file,
@@ -197,6 +200,7 @@ private:
     std::function<bool()> hasCPort_;
     QTimer* timerComportsChanged = nullptr;  // owned by this window
     std::vector<std::unique_ptr<ModemTask>> modemTasks_;
+    TfrmSnmpImport* snmpImport_ = nullptr;  // owned by this window
 };
 
 // "Telmara (KA50/GH-R/PX1/PX2)  version 1.2.3.4" for the program's version.

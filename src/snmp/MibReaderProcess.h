@@ -1,0 +1,46 @@
+#pragma once
+// Reads MIB modules through the MIB reader program, in a process of its own with a time
+// limit: a module file that crashes or hangs the parser costs that process, never the
+// calling program, and its answer is read with every bound checked.
+
+#include <QString>
+#include <stdexcept>
+
+#include "MibReadResult.h"
+
+namespace telmara {
+
+// A reading that gave no usable answer; the message is the user's.
+class MibReaderError : public std::runtime_error {
+public:
+    explicit MibReaderError(const QString& message)
+        : std::runtime_error(message.toStdString()), message_(message)
+    {
+    }
+    const QString& message() const { return message_; }
+
+private:
+    QString message_;
+};
+
+class MibReaderProcess {
+public:
+    explicit MibReaderProcess(QString program, int timeLimitMs = 30000)
+        : program_(std::move(program)), timeLimitMs_(timeLimitMs)
+    {
+    }
+
+    // The reader program in `folder` (the running program's own folder).
+    static QString programIn(const QString& folder);
+    const QString& program() const { return program_; }
+
+    // Throws MibReaderError when the program is missing, fails, runs out of time or answers
+    // something that is not a read result.
+    MibReadResult read(const MibReadRequest& request) const;
+
+private:
+    QString program_;
+    int timeLimitMs_;
+};
+
+}  // namespace telmara

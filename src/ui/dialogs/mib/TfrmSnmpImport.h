@@ -1,0 +1,82 @@
+#pragma once
+// The MIB import tool window: loads MIB modules through the MIB reader program, shows their
+// object tree with marks and instance ranges, and imports the marked objects at the node
+// selected in the main window.
+
+#include <QWidget>
+#include <functional>
+
+#include "model/MibTree.h"
+#include "snmp/MibReadResult.h"
+
+class QAction;
+class QFormLayout;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace telmara {
+
+class EditorHost;
+class TreeNode;
+
+class TfrmSnmpImport : public QWidget {
+    Q_OBJECT
+public:
+    // `selection` gives the node selected in the main tree; the reader program and the
+    // shipped "Mib" folder are looked for in `programFolder`.
+    TfrmSnmpImport(EditorHost& host, std::function<TreeNode*()> selection,
+                   const QString& programFolder, QWidget* parent);
+
+    // The tool bar's commands after their questions and file dialogs.
+    void openFiles(const QStringList& files);
+    void loadAllMibs();
+    void clearTree();
+    void importMarked();
+
+    // For tests.
+    QTreeWidget& tree() const { return *tvMib; }
+    const MibTree& mibTree() const { return m_mibtree; }
+    QTreeWidgetItem* itemFor(const QString& label) const;
+    QLineEdit& instanceIdEdit() const { return *edInstance; }
+    QLineEdit& highInstanceIdEdit() const { return *edHighInstance; }
+    QString detailText(const QString& field) const;
+
+private:
+    void buildLayout();
+    void openWithDialog();
+    void askClearTree();
+    // Reads the modules of `request`. Files the parser cannot read are reported and left
+    // out; when the reader fails the tree stays as it was.
+    void load(MibReadRequest request);
+    void showTree(MibTree tree);
+    void addRows(QTreeWidgetItem* parentItem, MibObject& object);
+    MibObject* objectOf(const QTreeWidgetItem* item) const;
+    void showDetails(QTreeWidgetItem* item);
+    void rowCheckChanged(QTreeWidgetItem* item, int column);
+    void instanceEdited();
+
+    EditorHost& host_;
+    std::function<TreeNode*()> selection_;
+    QString programFolder_;
+    // What the tree shows was read from: the shipped folder and those of opened files, the
+    // files opened so far (read again with every new one), and whether all modules were.
+    MibReadRequest loaded_;
+    MibTree m_mibtree;
+    MibObject* CurrentNode = nullptr;  // not owned: the object the details show
+    bool Updating = false;
+
+    QTreeWidget* tvMib = nullptr;  // owned by this window
+    QFormLayout* details_ = nullptr;
+    QLineEdit* edSyntax = nullptr;
+    QLineEdit* edAccess = nullptr;
+    QLineEdit* edOid = nullptr;
+    QLineEdit* edIndex = nullptr;
+    QPlainTextEdit* memDescription = nullptr;
+    QLineEdit* edInstance = nullptr;
+    QLineEdit* edHighInstance = nullptr;
+};
+
+}  // namespace telmara
