@@ -69,7 +69,9 @@ protected:
                              SimulatedModem::timing());
         window.show();
     }
-    ~MainWindowModem() override { EXPECT_TRUE(waitIdle()); }
+    // A test that stopped early may leave a task waiting for a password: cancel it, so the
+    // window is never destroyed under a running worker.
+    ~MainWindowModem() override { EXPECT_TRUE(waitIdle(cancelPrompts())); }
 
     // Spins the event loop until the window's modem task has ended; `whileRunning` runs on
     // each turn (to answer the progress dialog).
@@ -105,6 +107,16 @@ protected:
     }
 
     bool enabled(CommandId id) const { return window.strips().action(id)->isEnabled(); }
+
+    std::function<void()> cancelPrompts()
+    {
+        return [this] {
+            for (auto* dialog : window.findChildren<TfrmConnectionProgress*>()) {
+                auto* button = dialog->findChild<QPushButton*>(QStringLiteral("btnCancel"));
+                if (button && button->isVisible() && button->isEnabled()) button->click();
+            }
+        };
+    }
 
     // Types `password` into the progress dialog's prompt once it shows.
     std::function<void()> typePassword(const QString& password)
