@@ -44,9 +44,14 @@ QString registers(const Span& s)
     return QStringLiteral("%1 (%2)").arg(range, typeName(s.type));
 }
 
-QString placeOf(const TreeNode& node)
+// Both values lie in one device, whose path the report already gives: the other value is
+// named from the device down.
+QString placeInDevice(const TreeNode& node)
 {
-    return node.path().join(QStringLiteral("->"));
+    QStringList path = node.path();
+    const TreeNode* device = nearestAncestorOfType(&node, TNodeType::ntDevice);
+    if (device) path = path.mid(device->path().size());
+    return path.join(QStringLiteral("->"));
 }
 
 }  // namespace
@@ -93,7 +98,7 @@ std::vector<RegisterClash> findRegisterClashes(const Configuration& config)
                         {s.order,
                          {RegisterClash::Kind::Overlap, s.node, reach->node,
                           QStringLiteral("registers %1 overlap registers %2 of %3")
-                              .arg(registers(s), registers(*reach), placeOf(*reach->node))}});
+                              .arg(registers(s), registers(*reach), placeInDevice(*reach->node))}});
             }
             if (!reach || s.start + s.count > reach->start + reach->count) reach = &s;
         }

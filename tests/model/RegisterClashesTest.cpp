@@ -84,8 +84,8 @@ TEST_F(RegisterClashesTest, AWideValueClashesWithEveryValueInsideItAndTypesMustF
     EXPECT_EQ(byValue[low]->other, energy);
     EXPECT_EQ(byValue[high]->other, energy);
     EXPECT_EQ(byValue[low]->description,
-              QStringLiteral("registers 101 (Word) overlap registers 100-103 (Double) of %1")
-                  .arg(energy->path().join(QStringLiteral("->"))));
+              QStringLiteral("registers 101 (Word) overlap registers 100-103 (Double) of "
+                             "Values->Energy"));
     EXPECT_EQ(byValue[alarm]->kind, Kind::TypeForFunction);
     EXPECT_EQ(byValue[alarm]->description,
               QStringLiteral("type Word cannot be read with function 01"));

@@ -26,6 +26,8 @@ ProblemsPanel::ProblemsPanel(QWidget* parent) : QDockWidget(tr("Problems"), pare
     list_->setObjectName(QStringLiteral("problemsList"));
     list_->setRootIsDecorated(false);
     list_->setUniformRowHeights(true);
+    // Places are long paths: their end names the node.
+    list_->setTextElideMode(Qt::ElideLeft);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setHeaderLabels({tr("Problem"), tr("Where"), tr("Details")});
     list_->header()->setStretchLastSection(true);
@@ -73,9 +75,13 @@ void ProblemsPanel::showProblems(const std::vector<ConfigurationProblem>& proble
     }
     list_->addTopLevelItems(items);
     list_->setUpdatesEnabled(true);
-    summary_->setText(count_ == 0 ? tr("No problems found.")
-                                  : tr("%n problem(s) found. Double-click a row to show its node.",
-                                       nullptr, count_));
+    if (count_ == 0)
+        summary_->setText(tr("No problems found."));
+    else if (count_ == 1)
+        summary_->setText(tr("1 problem found. Double-click it to show its node."));
+    else
+        summary_->setText(
+            tr("%1 problems found. Double-click a row to show its node.").arg(count_));
     if (count_ > previous && isHidden()) show();
 }
 

@@ -22,6 +22,7 @@ namespace {
 
 // Long enough to cover a burst of stores while typing; short enough to feel immediate.
 constexpr int kProblemCheckDelayMs = 400;
+constexpr int kProblemsPanelHeight = 150;
 
 }  // namespace
 
@@ -34,6 +35,13 @@ void TfrmMain::buildProblemsPanel()
     toggle->setObjectName(QStringLiteral("actionShowProblems"));
     menuBar()->addMenu(tr("&View"))->addAction(toggle);
     connect(problemsPanel_, &ProblemsPanel::nodeRequested, this, &TfrmMain::showProblemNode);
+    // The first time it opens the panel takes a strip of the window, not half of it.
+    connect(problemsPanel_, &QDockWidget::visibilityChanged, this,
+            [this, sized = false](bool visible) mutable {
+                if (!visible || sized) return;
+                sized = true;
+                resizeDocks({problemsPanel_}, {kProblemsPanelHeight}, Qt::Vertical);
+            });
 
     problemCheckTimer_ = new QTimer(this);
     problemCheckTimer_->setSingleShot(true);
