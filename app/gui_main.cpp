@@ -1,9 +1,10 @@
 // telmara: the desktop program. Besides the file switches of the command line it takes
 // "-screenshot=FILE" (render the window to a PNG once it is shown, then end) and
-// "-select=A->B->C" (select the node with that caption path first), for reviews and for
-// machines without a display.
+// "-select=A->B->C" (select the node with that caption path first) and "-filter=TEXT" (type
+// TEXT into the tree's filter box), for reviews and for machines without a display.
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTimer>
 #include <QTreeView>
 
@@ -13,6 +14,7 @@
 #include "settings/CommandLine.h"
 #include "ui/main/ProgramSettings.h"
 #include "ui/main/TfrmMain.h"
+#include "ui/main/TreeFilterBox.h"
 #include "model/Configuration.h"
 
 namespace {
@@ -20,6 +22,7 @@ namespace {
 struct ReviewOptions {
     QString screenshot;
     QStringList selectPath;
+    QString filter;
 };
 
 // Takes the review switches out of the arguments and leaves the file switches.
@@ -33,6 +36,9 @@ ReviewOptions takeReviewOptions(QStringList& arguments)
             it = arguments.erase(it);
         } else if (sw && sw->name.compare(QLatin1String("select"), Qt::CaseInsensitive) == 0) {
             options.selectPath = sw->value.split(QStringLiteral("->"));
+            it = arguments.erase(it);
+        } else if (sw && sw->name.compare(QLatin1String("filter"), Qt::CaseInsensitive) == 0) {
+            options.filter = sw->value;
             it = arguments.erase(it);
         } else {
             ++it;
@@ -104,6 +110,7 @@ int main(int argc, char* argv[])
             window.mainTreeChange(node);
         }
     }
+    if (!review.filter.isEmpty()) window.treeFilter().lineEdit().setText(review.filter);
     if (!review.screenshot.isEmpty()) {
         // Late enough for the first port check and its connect task to have ended.
         auto* shot = new QTimer(&window);

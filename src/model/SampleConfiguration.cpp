@@ -11,6 +11,7 @@
 #include "TreeAdd.h"
 #include "TreeNode.h"
 #include "TreeSort.h"
+#include "ValueTypes.h"
 
 namespace telmara {
 namespace {
@@ -70,6 +71,8 @@ void addDevices(TreeAdder& add, TreeNode* channel, const SampleSize& size, int f
             auto* rec = value->dataAs<TValueRec>();
             rec->Adress = static_cast<std::uint16_t>(100 + v * 2);
             rec->ReadFunc = alarm ? 1 : 3;
+            // Functions 01 and 02 read single bits.
+            if (alarm) rec->ValueType = valuetype::Boolean;
             if (v % 3 == 0) {
                 rec->Options.insert(TTagOption::toUseScaling);
                 rec->ScaleCoef = 10;

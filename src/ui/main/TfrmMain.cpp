@@ -12,6 +12,7 @@
 #include <QStatusBar>
 #include <QTreeView>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include "ConfigTreeModel.h"
 #include "CommandStates.h"
@@ -19,8 +20,10 @@
 #include "ModemTask.h"
 #include "Messages.h"
 #include "PanelDock.h"
+#include "ProblemsPanel.h"
 #include "ProgramVersion.h"
 #include "StatusField.h"
+#include "TreeFilterBox.h"
 #include "TreeImages.h"
 #include "model/Configuration.h"
 #include "model/ModelError.h"
@@ -68,7 +71,16 @@ void TfrmMain::buildLayout()
     splitter->setObjectName(QStringLiteral("mainSplitter"));
     splitter->setChildrenCollapsible(false);
 
-    tree_ = new QTreeView(splitter);
+    // The tree with its filter box above it.
+    auto* treePane = new QWidget(splitter);
+    auto* treeLayout = new QVBoxLayout(treePane);
+    treeLayout->setContentsMargins(0, 0, 0, 0);
+    treeLayout->setSpacing(0);
+    tree_ = new QTreeView(treePane);
+    treeFilter_ = new TreeFilterBox(*tree_, treePane);
+    treeLayout->addWidget(treeFilter_);
+    treeLayout->addWidget(tree_, 1);
+    connect(treeFilter_, &TreeFilterBox::nextMatchRequested, this, &TfrmMain::findNext);
     tree_->setObjectName(QStringLiteral("mainTree"));
     tree_->setHeaderHidden(true);
     tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -93,7 +105,7 @@ void TfrmMain::buildLayout()
         },
         splitter);
     dock_->setObjectName(QStringLiteral("dockArea"));
-    splitter->addWidget(tree_);
+    splitter->addWidget(treePane);
     splitter->addWidget(dock_);
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
@@ -120,9 +132,10 @@ void TfrmMain::buildLayout()
     auto* newConfig = new QShortcut(QKeySequence::New, this);
     connect(newConfig, &QShortcut::activated, this, &TfrmMain::newConfiguration);
     auto* find = new QShortcut(QKeySequence::Find, this);
-    connect(find, &QShortcut::activated, this, &TfrmMain::findNode);
+    connect(find, &QShortcut::activated, treeFilter_, &TreeFilterBox::focusBox);
     auto* findNextKey = new QShortcut(QKeySequence::FindNext, this);
     connect(findNextKey, &QShortcut::activated, this, &TfrmMain::findNext);
+    buildProblemsPanel();
     resize(1280, 800);
 }
 
@@ -138,6 +151,7 @@ void TfrmMain::installConfiguration(std::unique_ptr<Configuration> config)
     };
     model->drop = [this](TreeNode* source, TreeNode* target) { return drop(source, target); };
     tree_->setModel(model);
+    treeFilter_->setModel(model);
     delete treeModel_;
     treeModel_ = model;
     connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -149,6 +163,7 @@ void TfrmMain::installConfiguration(std::unique_ptr<Configuration> config)
         mainTreeChange(selectedNode());
     // A configuration just built, opened or read has nothing unsaved.
     setModified(false);
+    scheduleProblemCheck();
 }
 
 TreeNode* TfrmMain::selectedNode() const

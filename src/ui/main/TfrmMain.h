@@ -34,8 +34,10 @@ class MainToolStrips;
 struct ModemTask;
 class Communicator;
 class PanelDock;
+class ProblemsPanel;
 class StatusField;
 class TfrmSnmpImport;
+class TreeFilterBox;
 class TreeNode;
 
 class TfrmMain : public QMainWindow, public EditorHost {
@@ -83,6 +85,11 @@ public:
     PanelDock& dock() const { return *dock_; }
     QTreeView& treeView() const { return *tree_; }
     ConfigTreeModel& treeModel() const { return *treeModel_; }
+    TreeFilterBox& treeFilter() const { return *treeFilter_; }
+    ProblemsPanel& problemsPanel() const { return *problemsPanel_; }
+    // Whether a configuration check waits for its timer (changes are checked once typing
+    // pauses, not per keystroke).
+    bool problemCheckPending() const;
     QString statusText(int field) const;
     void setModemStatusText(const QString& text);
     const QString& currentFile() const { return currentFile_; }
@@ -127,6 +134,7 @@ protected:
 
 private:
     void buildLayout();
+    void buildProblemsPanel();
     void installConfiguration(std::unique_ptr<Configuration> config);
     void updateCommandStates(const TreeNode* node);
     void showPanelFor(TreeNode* node, PanelKind kind);
@@ -140,8 +148,13 @@ private:
     void cloneSelected();
     bool canDrop(TreeNode* source, TreeNode* target) const;
     bool drop(TreeNode* source, TreeNode* target);
-    void findNode();
+    // F3: selects the next node the tree filter finds, after the selected one.
     void findNext();
+
+    // The problems panel: a check after a quiet moment, and its node shown on request.
+    void scheduleProblemCheck();
+    void runProblemCheck();
+    void showProblemNode(const TreeNode* node);
 
     // Unsaved changes. Pending name edits of the shown panel are committed first; false when
     // that commit was refused.
@@ -183,13 +196,15 @@ private:
     ErrorReporting errorReporting_ = ErrorReporting::Boxes;
     void reportFileError(const QString& text);
     QString currentFile_;
-    QString findText_;
     QString programFolder_;
     std::function<bool(const QUrl&)> openUrl_;
     PanelFactory panelFactory_;
 
     QTreeView* tree_ = nullptr;                // owned by the splitter
     ConfigTreeModel* treeModel_ = nullptr;     // owned by this window
+    TreeFilterBox* treeFilter_ = nullptr;      // owned by the splitter
+    ProblemsPanel* problemsPanel_ = nullptr;   // owned by this window
+    QTimer* problemCheckTimer_ = nullptr;      // owned by this window
     PanelDock* dock_ = nullptr;                // owned by the splitter
     MainToolStrips* strips_ = nullptr;         // owned by this window
     StatusField* fileStatus_ = nullptr;        // owned by the status bar

@@ -15,6 +15,7 @@ void TfrmMain::configurationChanged(TreeNode* /*node*/)
 {
     if (!modified_)
         setModified(true);
+    scheduleProblemCheck();
 }
 
 void TfrmMain::setModified(bool modified)

@@ -1,17 +1,18 @@
-// The main window's tree commands: add, delete, clone, drag and drop, find.
+// The main window's tree commands: add, delete, clone, drag and drop, the next filter match.
 
-#include <QInputDialog>
 #include <QTreeView>
 
 #include "ConfigTreeModel.h"
 #include "MainToolStrips.h"
 #include "Messages.h"
 #include "PanelDock.h"
+#include "TreeFilterBox.h"
 #include "TfrmMain.h"
 #include "model/Configuration.h"
 #include "model/TreeAdd.h"
 #include "model/TreeClone.h"
 #include "model/TreeDelete.h"
+#include "model/TreeFilter.h"
 #include "model/TreeMove.h"
 #include "model/TreeNode.h"
 #include "ui/FlagGuard.h"
@@ -144,36 +145,15 @@ bool TfrmMain::drop(TreeNode* source, TreeNode* target)
     return true;
 }
 
-void TfrmMain::findNode()
-{
-    bool ok = false;
-    const QString text = QInputDialog::getText(this, QStringLiteral("Find"),
-                                               QStringLiteral("Find a node whose name contains:"),
-                                               QLineEdit::Normal, findText_, &ok);
-    if (!ok || text.trimmed().isEmpty())
-        return;
-    findText_ = text.trimmed();
-    findNext();
-}
-
 void TfrmMain::findNext()
 {
-    if (findText_.isEmpty())
-        return findNode();
-    TreeNode* start = selectedNode();
-    TreeNode* node = start ? start->nextInTreeOrder() : config_->root().firstChild();
-    // Once round the whole tree, starting after the selection.
-    for (int pass = 0; pass < 2; ++pass) {
-        for (; node; node = node->nextInTreeOrder()) {
-            if (node->caption().contains(findText_, Qt::CaseInsensitive)) {
-                selectNode(node);
-                return;
-            }
-            if (node == start)
-                return;
-        }
-        node = config_->root().firstChild();
+    const NodeFilter filter = treeFilter_->filter();
+    if (filter.isEmpty()) {
+        treeFilter_->focusBox();
+        return;
     }
+    if (TreeNode* node = nextMatch(config_->root(), selectedNode(), filter))
+        selectNode(node);
 }
 
 }  // namespace telmara

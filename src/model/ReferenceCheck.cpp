@@ -4,10 +4,10 @@
 #include <QSet>
 #include <QStringList>
 
-#include "model/CommRecords.h"
-#include "model/Configuration.h"
-#include "model/GpioRecords.h"
-#include "model/TagRecords.h"
+#include "CommRecords.h"
+#include "Configuration.h"
+#include "GpioRecords.h"
+#include "TagRecords.h"
 
 namespace telmara {
 
@@ -178,7 +178,7 @@ std::vector<BrokenReference> findBrokenReferences(const Configuration& config)
         for (const auto& action : *owner.actions) {
             ++number;
             auto report = [&](const QString& reference) {
-                broken.push_back({n->path().join(QStringLiteral("->")), number, reference});
+                broken.push_back({n, n->path().join(QStringLiteral("->")), number, reference});
             };
             for (const QString& field : tagFields(*action))
                 for (const QString& reference : referencesIn(field))

@@ -9,8 +9,10 @@
 namespace telmara {
 
 class Configuration;
+class TreeNode;
 
 struct BrokenReference {
+    const TreeNode* owner = nullptr;  // the node whose actions hold the reference
     QString place;      // captions from the top-level node down to the owner, joined by "->"
     int actionNumber;   // from 1, in the owner's action order
     QString reference;  // as written, brackets included

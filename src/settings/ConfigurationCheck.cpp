@@ -1,0 +1,110 @@
+#include "ConfigurationCheck.h"
+
+#include "TagBlocks.h"
+#include "model/CommRecords.h"
+#include "model/Configuration.h"
+#include "model/ReferenceCheck.h"
+#include "model/RegisterClashes.h"
+#include "model/TagRecords.h"
+
+namespace telmara {
+
+namespace {
+
+using Kind = ConfigurationProblem::Kind;
+
+std::uint32_t tagIdOf(const TreeNode& n)
+{
+    if (const auto* tag = n.dataAs<TDeviceTag>()) return tag->UniqueId;
+    if (const auto* variable = n.dataAs<TVariableRec>()) return variable->UniqueId;
+    if (const auto* value = n.dataAs<TSystemValueRec>()) return value->UniqueId;
+    if (const auto* command = n.dataAs<TSystemCommandRec>()) return command->UniqueID;
+    return 0;
+}
+
+const TreeNode* tagWithId(const Configuration& config, std::uint32_t id)
+{
+    for (const TreeNode* n = config.root().firstChild(); n; n = n->nextInTreeOrder())
+        if (tagIdOf(*n) == id) return n;
+    return nullptr;
+}
+
+QString placeOf(const TreeNode* node)
+{
+    return node ? node->path().join(QStringLiteral("->")) : QStringLiteral("(no tag)");
+}
+
+void addRepairedIds(Configuration& config, std::vector<ConfigurationProblem>& problems)
+{
+    for (const ReplacedTagId& r : config.uniqueIds().replacedIds()) {
+        const TreeNode* tag = tagWithId(config, r.given);
+        problems.push_back({Kind::RepairedId, tag, placeOf(tag),
+                            QStringLiteral("id %1 was already taken, now %2")
+                                .arg(QString::number(r.stored), QString::number(r.given))});
+    }
+}
+
+void addMissingTags(const Configuration& config, std::vector<ConfigurationProblem>& problems)
+{
+    for (const BrokenReference& b : findBrokenReferences(config))
+        problems.push_back({Kind::MissingTag, b.owner, b.place,
+                            QStringLiteral("action %1: \"%2\" names no existing tag")
+                                .arg(QString::number(b.actionNumber), b.reference)});
+}
+
+void addUnsavableChannels(const Configuration& config, std::vector<ConfigurationProblem>& problems)
+{
+    if (!config.fCommChannels) return;
+    for (const auto& channel : config.fCommChannels->children()) {
+        if (!channel->is(TNodeType::ntCommChannel)) continue;
+        const QString reason = channelSaveProblem(config, *channel);
+        if (!reason.isEmpty())
+            problems.push_back({Kind::UnsavableChannel, channel.get(), channel->caption(),
+                                QStringLiteral("cannot be saved: %1").arg(reason)});
+    }
+}
+
+void addRegisterClashes(const Configuration& config, std::vector<ConfigurationProblem>& problems)
+{
+    for (const RegisterClash& c : findRegisterClashes(config))
+        problems.push_back(
+            {c.kind == RegisterClash::Kind::Overlap ? Kind::RegisterOverlap : Kind::TypeForFunction,
+             c.value, placeOf(c.value), c.description});
+}
+
+QString reportPrefix(Kind kind)
+{
+    switch (kind) {
+        case Kind::RepairedId:
+            return QStringLiteral("duplicate id");
+        case Kind::MissingTag:
+            return QStringLiteral("reference");
+        case Kind::UnsavableChannel:
+            return QStringLiteral("channel");
+        case Kind::RegisterOverlap:
+            return QStringLiteral("registers");
+        case Kind::TypeForFunction:
+            return QStringLiteral("type");
+    }
+    return {};
+}
+
+}  // namespace
+
+std::vector<ConfigurationProblem> checkConfiguration(Configuration& config)
+{
+    std::vector<ConfigurationProblem> problems;
+    addRepairedIds(config, problems);
+    addMissingTags(config, problems);
+    addUnsavableChannels(config, problems);
+    addRegisterClashes(config, problems);
+    return problems;
+}
+
+QString problemReportLine(const ConfigurationProblem& problem)
+{
+    return QStringLiteral("%1: %2: %3")
+        .arg(reportPrefix(problem.kind), problem.place, problem.description);
+}
+
+}  // namespace telmara
