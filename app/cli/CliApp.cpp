@@ -24,6 +24,10 @@ const char* const kUsage =
     "  sample OUT [DEVICES [VALUES]]\n"
     "                    write a realistic sample configuration (default 12 devices with\n"
     "                    24 values each) for demonstrations and load tests\n"
+    "  diff A B          list what changed from A to B by node path and field, sorted:\n"
+    "                    \"+ PATH\" added, \"- PATH\" removed, \"~ PATH: FIELD: OLD -> NEW\"\n"
+    "                    changed; either file in any form (exit status 0 equal,\n"
+    "                    1 different, 4 a file could not be read)\n"
     "  modem info        find the modem and show its model, firmware and IMEI\n"
     "  modem read OUT [--password P]\n"
     "                    read the modem's configuration into a file\n"
@@ -53,6 +57,7 @@ int dispatch(CliContext& ctx, const QStringList& args)
     if (command == QLatin1String("info")) return runInfo(ctx, rest);
     if (command == QLatin1String("check")) return runCheck(ctx, rest);
     if (command == QLatin1String("sample")) return runSample(ctx, rest);
+    if (command == QLatin1String("diff")) return runDiff(ctx, rest);
     if (command == QLatin1String("modem")) return runModem(ctx, rest);
     if (command == QLatin1String("--version")) {
         ctx.out << "telmara-cli " << TELMARA_VERSION << "\n";
