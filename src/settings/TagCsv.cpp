@@ -5,6 +5,7 @@
 #include <QSet>
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "CsvText.h"
 #include "model/CommRecords.h"
