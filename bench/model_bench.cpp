@@ -1,7 +1,9 @@
 // Costs of the tree commands measured against a baseline in the same run:
 //  - one value rename through every action of a 20,000-value configuration against one
 //    walk that only reads every action text;
-//  - a clone of a 1,000-value device against building the same device from scratch.
+//  - a clone of a 1,000-value device against building the same device from scratch;
+//  - deleting a 1,000-value device (the reference check and the removal) from a
+//    20,000-value configuration against the same plain walk.
 // main prints each ratio with its target and fails when one is missed.
 
 #include <benchmark/benchmark.h>
@@ -56,11 +58,15 @@ void appendValue(TreeAdder& adder, TreeNode& device, int index)
     rec->Actions.append(set);
 }
 
-// A device of 1,000 values built from scratch.
-TreeNode* buildDevice(Configuration& config)
+// A device of 1,000 values built from scratch, named `name` when one is given.
+TreeNode* buildDevice(Configuration& config, const QString& name = {})
 {
     TreeAdder adder(config);
     TreeNode* device = adder.addDevice(config.fCommChannels->firstChild());
+    if (!name.isEmpty()) {
+        device->dataAs<TBasicDevice>()->Name = name;
+        device->setCaption(name);
+    }
     for (int i = 0; i < kValuesPerDevice; ++i) appendValue(adder, *device, i);
     return device;
 }
@@ -173,6 +179,39 @@ void BM_CloneDevice(benchmark::State& state)
 }
 BENCHMARK(BM_CloneDevice)->Apply(measured);
 
+// 19 devices the others refer to and one more nobody refers to, so it may be deleted.
+Configuration& deleteConfiguration()
+{
+    static Configuration config;
+    static bool built = false;
+    if (!built) {
+        for (int d = 0; d < kDevices - 1; ++d) buildDevice(config);
+        built = true;
+    }
+    return config;
+}
+
+void BM_DeletePlainWalk(benchmark::State& state)
+{
+    Configuration& config = deleteConfiguration();
+    TreeNode* spare = buildDevice(config, QStringLiteral("Spare"));
+    for (auto _ : state) benchmark::DoNotOptimize(readAllActionTexts(config.root()));
+    removeNode(config, *spare);
+}
+BENCHMARK(BM_DeletePlainWalk)->Apply(measured);
+
+void BM_DeleteDevice(benchmark::State& state)
+{
+    Configuration& config = deleteConfiguration();
+    for (auto _ : state) {
+        state.PauseTiming();
+        TreeNode* spare = buildDevice(config, QStringLiteral("Spare"));
+        state.ResumeTiming();
+        if (!deleteNode(config, *spare)) state.SkipWithError("the device was not deleted");
+    }
+}
+BENCHMARK(BM_DeleteDevice)->Apply(measured);
+
 // Keeps the fastest CPU time of every benchmark as it is printed.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -213,6 +252,9 @@ int main(int argc, char** argv)
         reportRatio(reporter, "value rename / plain walk", "BM_RenameValue", "BM_PlainWalk", 3);
     ok = reportRatio(reporter, "clone 1,000 values / build", "BM_CloneDevice", "BM_BuildDevice",
                      3) &&
+         ok;
+    ok = reportRatio(reporter, "delete 1,000 values / plain walk", "BM_DeleteDevice",
+                     "BM_DeletePlainWalk", 3) &&
          ok;
     return ok ? 0 : 1;
 }

@@ -26,6 +26,20 @@ const char* const kUsage =
     "  sample OUT [DEVICES [VALUES]]\n"
     "                    write a realistic sample configuration (default 12 devices with\n"
     "                    24 values each) for demonstrations and load tests\n"
+    "  diff A B          list what changed from A to B by node path and field, sorted:\n"
+    "                    \"+ PATH\" added, \"- PATH\" removed, \"~ PATH: FIELD: OLD -> NEW\"\n"
+    "                    changed; either file in any form (exit status 0 equal,\n"
+    "                    1 different, 4 a file could not be read)\n"
+    "  csv export FILE NODE-PATH OUT.csv\n"
+    "                    write the values and commands of a Modbus device (or the values\n"
+    "                    of a values group) as a table: UTF-8 with BOM, ';' between\n"
+    "                    fields, one row per tag; NODE-PATH names the node by its\n"
+    "                    captions, e.g. \"Communication channels->CHANNEL->DEVICE\"\n"
+    "  csv import FILE NODE-PATH IN.csv [OUT]\n"
+    "                    add every row of the table below the node and write the\n"
+    "                    configuration to OUT (default FILE); when any row fails the\n"
+    "                    editors' rules nothing is added, each failing row is listed as\n"
+    "                    IN.csv:LINE: MESSAGE and the exit status is 3\n"
     "  modem info        find the modem and show its model, firmware and IMEI\n"
     "  modem read OUT [--password P]\n"
     "                    read the modem's configuration into a file\n"
@@ -43,8 +57,10 @@ const char* const kUsage =
     "\n"
     "The container password is a program setting; --container-password or the\n"
     "environment variable TELMARA_CONTAINER_PASSWORD replaces it for this run.\n"
-    "Exit status: 0 done, 1 a file could not be read or written, 2 wrong arguments;\n"
-    "modem commands: 1 also when the task failed or the password prompt was cancelled.\n";
+    "Exit status: 0 done, 1 a file could not be read or written, 2 wrong arguments,\n"
+    "3 problems found (check) or rows refused (csv import);\n"
+    "modem commands: 1 also when the task failed or the password prompt was cancelled;\n"
+    "diff: 1 the files differ, 4 a file could not be read.\n";
 
 int dispatch(CliContext& ctx, const QStringList& args)
 {
@@ -55,6 +71,8 @@ int dispatch(CliContext& ctx, const QStringList& args)
     if (command == QLatin1String("info")) return runInfo(ctx, rest);
     if (command == QLatin1String("check")) return runCheck(ctx, rest);
     if (command == QLatin1String("sample")) return runSample(ctx, rest);
+    if (command == QLatin1String("diff")) return runDiff(ctx, rest);
+    if (command == QLatin1String("csv")) return runCsv(ctx, rest);
     if (command == QLatin1String("modem")) return runModem(ctx, rest);
     if (command == QLatin1String("--version")) {
         ctx.out << "telmara-cli " << TELMARA_VERSION << "\n";

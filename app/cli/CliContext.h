@@ -15,7 +15,10 @@ enum CliExit : int {
     kExitOk = 0,
     kExitError = 1,     // a file could not be read, loaded or written
     kExitUsage = 2,     // wrong arguments
-    kExitProblems = 3,  // `check` found problems
+    kExitProblems = 3,  // `check` found problems, `csv import` refused rows
+    // `diff` only: 1 means the files differ, so an unreadable file has its own status.
+    kExitDiffers = 1,
+    kExitDiffUnreadable = 4,
 };
 
 struct CliContext {
@@ -54,6 +57,9 @@ int runConvert(CliContext& ctx, const QStringList& args);
 int runInfo(CliContext& ctx, const QStringList& args);
 int runCheck(CliContext& ctx, const QStringList& args);
 int runSample(CliContext& ctx, const QStringList& args);
+int runDiff(CliContext& ctx, const QStringList& args);
+// csv export FILE NODE-PATH OUT.csv, csv import FILE NODE-PATH IN.csv [OUT]
+int runCsv(CliContext& ctx, const QStringList& args);
 // The modem tasks without the window: info, read OUT, write IN, networks.
 int runModem(CliContext& ctx, const QStringList& args);
 // The start-up switches ("-openfile:X -savefile:Y -close") or a lone file name.

@@ -49,23 +49,18 @@ int replaceAll(QString& text, const QString& pattern, const QString& replacement
     return count;
 }
 
-bool usesSecondOperand(std::uint8_t comparation)
-{
-    return comparation > kLastSingleOperandComparation;
-}
-
 SchedEventActions* actionsOfValue(const TreeNode& node, TProtocol protocol)
 {
     switch (protocol) {
-    case TProtocol::protocolModbusRTUmaster:
-    case TProtocol::protocolModbusTCPmaster:
-        if (auto* v = node.dataAs<TValueRec>()) return &v->Actions;
-        break;
-    case TProtocol::protocolSNMPManager:
-        if (auto* v = node.dataAs<TSNMPValue>()) return &v->Actions;
-        break;
-    default:
-        break;
+        case TProtocol::protocolModbusRTUmaster:
+        case TProtocol::protocolModbusTCPmaster:
+            if (auto* v = node.dataAs<TValueRec>()) return &v->Actions;
+            break;
+        case TProtocol::protocolSNMPManager:
+            if (auto* v = node.dataAs<TSNMPValue>()) return &v->Actions;
+            break;
+        default:
+            break;
     }
     return nullptr;
 }
@@ -111,48 +106,11 @@ int ReplaceInActions(SchedEventActions& actions, const TreplaceTagContext& ctx)
     int count = 0;
     for (auto& ptr : actions) {
         TSchedEventAction& a = *ptr;
-        if (a.UseCondition) {
-            count += ReplaceInText(a.WhatToCompare, ctx);
-            count += ReplaceInText(a.CompareWithVal1, ctx);
-            if (usesSecondOperand(a.Comparation)) count += ReplaceInText(a.CompareWithVal2, ctx);
-            if (a.SecondCondition != 0) {
-                count += ReplaceInText(a.WhatToCompare2, ctx);
-                count += ReplaceInText(a.CompareWithVal3, ctx);
-                if (usesSecondOperand(a.Comparation2))
-                    count += ReplaceInText(a.CompareWithVal4, ctx);
-            }
-        }
-        switch (a.ActionType) {
-        case TTaskType::tsSendMessageToGroup:
-            count += ReplaceInText(a.AlarmText, ctx);
-            break;
-        case TTaskType::tsSetVariable:
-        case TTaskType::tsSetString:
-            count += ReplaceInText(a.TagToSet, ctx);
-            count += ReplaceInText(a.ValueToSet, ctx);
-            break;
-        case TTaskType::tsSetOutput:
-            count += ReplaceInText(a.OutputToSet, ctx);
-            count += ReplaceInText(a.ValueToSet, ctx);
-            break;
-        case TTaskType::tsExecCommand:
-            count += ReplaceInText(a.CommandName, ctx);
-            break;
-        case TTaskType::tsParseString:
-            count += ReplaceInText(a.StringTagToParse, ctx);
-            count += ReplaceInText(a.NumVariableToSet, ctx);
-            break;
-        case TTaskType::tsSendUSSD:
-            count += ReplaceInText(a.ValueToSet, ctx);
-            break;
-        case TTaskType::tsExecuteTask:
-            // A task is referred to as a whole field; the rewrite is not counted.
-            if (a.CommandName.compare(ctx.oldUppercasedShortTagName, Qt::CaseInsensitive) == 0)
-                a.CommandName = ctx.newShortTagName;
-            break;
-        default:
-            break;
-        }
+        forEachReferenceText(a, [&](QString& text) { count += ReplaceInText(text, ctx); });
+        // A task is referred to as a whole field; the rewrite is not counted.
+        if (a.ActionType == TTaskType::tsExecuteTask &&
+            a.CommandName.compare(ctx.oldUppercasedShortTagName, Qt::CaseInsensitive) == 0)
+            a.CommandName = ctx.newShortTagName;
     }
     return count;
 }
@@ -164,20 +122,13 @@ void CopyActions(const SchedEventActions& source, SchedEventActions& target,
     ReplaceInActions(target, ctx);
 }
 
-void ChangeTagNameEveryWhere(TreeNode& treeRoot, const QString& foldShortTagName,
-                             const QString& fnewShortTagName, const QString& foldDeviceName,
-                             const QString& fnewDeviceName, QStringList* changedPlaces,
-                             const Record* skipNodeWithData, const TreeNode* skipNode)
+void forEachTreeActions(TreeNode& treeRoot, const Record* skipNodeWithData,
+                        const TreeNode* skipNode, const TreeActionsVisitor& visit)
 {
-    if (foldShortTagName == fnewShortTagName && foldDeviceName == fnewDeviceName &&
-        !changedPlaces)
-        return;
-    TreplaceTagContext ctx;
-    InitReplaceContext(ctx, foldShortTagName, fnewShortTagName, foldDeviceName, fnewDeviceName,
-                       {});
     TProtocol protocol = TProtocol::protocolNone;
     static const QString kVariablesContext = QStringLiteral("VAR");
     static const QString kSystemContext = QStringLiteral("SYS");
+    QString context;
 
     TreeNode* n = treeRoot.firstChild();
     while (n) {
@@ -190,49 +141,66 @@ void ChangeTagNameEveryWhere(TreeNode& treeRoot, const QString& foldShortTagName
         }
         SchedEventActions* actions = nullptr;
         switch (n->type()) {
-        case TNodeType::ntDevice:
-            if (auto* d = n->dataAs<TBasicDevice>()) ctx.defaultUCDevName = d->Name.toUpper();
-            break;
-        case TNodeType::ntValue:
-            actions = actionsOfValue(*n, protocol);
-            break;
-        case TNodeType::ntTask:
-            ctx.defaultUCDevName.clear();
-            if (auto* t = n->dataAs<TTask>()) actions = &t->Actions;
-            break;
-        case TNodeType::ntInput:
-        case TNodeType::ntOutput:
-            if (TPinConfig* pin = n->pin()) {
-                ctx.defaultUCDevName = n->dataAs<TGPIOSettings>()->socketName(*pin).toUpper();
-                actions = &pin->Actions;
-            }
-            break;
-        case TNodeType::ntVariables:
-            ctx.defaultUCDevName = kVariablesContext;
-            break;
-        case TNodeType::ntVariable:
-            if (auto* v = n->dataAs<TVariableRec>()) actions = &v->Actions;
-            break;
-        case TNodeType::ntSystemTags:
-            ctx.defaultUCDevName = kSystemContext;
-            break;
-        case TNodeType::ntSystemValue:
-            // Built-in values carry actions too; leaving them out would keep stale
-            // references after a rename and let a referenced tag be deleted.
-            if (auto* v = n->dataAs<TSystemValueRec>()) actions = &v->Actions;
-            break;
-        case TNodeType::ntCommChannel:
-            if (auto* ch = n->dataAs<TCommChannelRec>()) protocol = ch->protocol;
-            break;
-        default:
-            break;
+            case TNodeType::ntDevice:
+                if (auto* d = n->dataAs<TBasicDevice>()) context = d->Name.toUpper();
+                break;
+            case TNodeType::ntValue:
+                actions = actionsOfValue(*n, protocol);
+                break;
+            case TNodeType::ntTask:
+                context.clear();
+                if (auto* t = n->dataAs<TTask>()) actions = &t->Actions;
+                break;
+            case TNodeType::ntInput:
+            case TNodeType::ntOutput:
+                if (TPinConfig* pin = n->pin()) {
+                    context = n->dataAs<TGPIOSettings>()->socketName(*pin).toUpper();
+                    actions = &pin->Actions;
+                }
+                break;
+            case TNodeType::ntVariables:
+                context = kVariablesContext;
+                break;
+            case TNodeType::ntVariable:
+                if (auto* v = n->dataAs<TVariableRec>()) actions = &v->Actions;
+                break;
+            case TNodeType::ntSystemTags:
+                context = kSystemContext;
+                break;
+            case TNodeType::ntSystemValue:
+                // Built-in values carry actions too; leaving them out would keep stale
+                // references after a rename and let a referenced tag be deleted.
+                if (auto* v = n->dataAs<TSystemValueRec>()) actions = &v->Actions;
+                break;
+            case TNodeType::ntCommChannel:
+                if (auto* ch = n->dataAs<TCommChannelRec>()) protocol = ch->protocol;
+                break;
+            default:
+                break;
         }
-        if (actions && ReplaceInActions(*actions, ctx) > 0 && changedPlaces)
-            changedPlaces->append(n->path().join(QStringLiteral("->")) +
-                                  QStringLiteral(" (%1.%2)").arg(foldDeviceName,
-                                                                 foldShortTagName));
+        if (actions) visit(*n, *actions, context);
         n = n->nextWithin(&treeRoot);
     }
+}
+
+void ChangeTagNameEveryWhere(TreeNode& treeRoot, const QString& foldShortTagName,
+                             const QString& fnewShortTagName, const QString& foldDeviceName,
+                             const QString& fnewDeviceName, QStringList* changedPlaces,
+                             const Record* skipNodeWithData, const TreeNode* skipNode)
+{
+    if (foldShortTagName == fnewShortTagName && foldDeviceName == fnewDeviceName && !changedPlaces)
+        return;
+    TreplaceTagContext ctx;
+    InitReplaceContext(ctx, foldShortTagName, fnewShortTagName, foldDeviceName, fnewDeviceName, {});
+    forEachTreeActions(
+        treeRoot, skipNodeWithData, skipNode,
+        [&](TreeNode& n, SchedEventActions& actions, const QString& context) {
+            ctx.defaultUCDevName = context;
+            if (ReplaceInActions(actions, ctx) > 0 && changedPlaces)
+                changedPlaces->append(
+                    n.path().join(QStringLiteral("->")) +
+                    QStringLiteral(" (%1.%2)").arg(foldDeviceName, foldShortTagName));
+        });
 }
 
 }  // namespace telmara

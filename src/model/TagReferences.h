@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "Actions.h"
 
@@ -32,6 +33,60 @@ void InitReplaceContext(TreplaceTagContext& ctx, const QString& oldName, const Q
 
 // Rewrites the references of one text; returns the number of replacements.
 int ReplaceInText(QString& text, const TreplaceTagContext& ctx);
+
+// Calls `fn` with every text field of `a` whose references are counted: the condition
+// operands in use and the texts of the action's own type. The task named by "Execute task"
+// is a whole field and is not among them.
+template <typename Action, typename Fn>
+void forEachReferenceText(Action& a, Fn&& fn)
+{
+    const auto usesSecondOperand = [](std::uint8_t c) { return c > kLastSingleOperandComparation; };
+    if (a.UseCondition) {
+        fn(a.WhatToCompare);
+        fn(a.CompareWithVal1);
+        if (usesSecondOperand(a.Comparation)) fn(a.CompareWithVal2);
+        if (a.SecondCondition != 0) {
+            fn(a.WhatToCompare2);
+            fn(a.CompareWithVal3);
+            if (usesSecondOperand(a.Comparation2)) fn(a.CompareWithVal4);
+        }
+    }
+    switch (a.ActionType) {
+        case TTaskType::tsSendMessageToGroup:
+            fn(a.AlarmText);
+            break;
+        case TTaskType::tsSetVariable:
+        case TTaskType::tsSetString:
+            fn(a.TagToSet);
+            fn(a.ValueToSet);
+            break;
+        case TTaskType::tsSetOutput:
+            fn(a.OutputToSet);
+            fn(a.ValueToSet);
+            break;
+        case TTaskType::tsExecCommand:
+            fn(a.CommandName);
+            break;
+        case TTaskType::tsParseString:
+            fn(a.StringTagToParse);
+            fn(a.NumVariableToSet);
+            break;
+        case TTaskType::tsSendUSSD:
+            fn(a.ValueToSet);
+            break;
+        default:
+            break;
+    }
+}
+
+// Visits, in tree order, every node below `treeRoot` that carries actions, with the
+// upper-cased context its short references ("[name]") resolve in: the device, the pin's
+// socket, VAR, SYS, or empty in tasks. Nodes whose record is `skipNodeWithData`, and
+// `skipNode`, are skipped with their subtrees.
+using TreeActionsVisitor =
+    std::function<void(TreeNode& node, SchedEventActions& actions, const QString& contextUC)>;
+void forEachTreeActions(TreeNode& treeRoot, const Record* skipNodeWithData,
+                        const TreeNode* skipNode, const TreeActionsVisitor& visit);
 
 // Rewrites the references in every text field of the actions; returns the number of
 // replacements (a whole-field task reference of "Execute task" is rewritten uncounted).

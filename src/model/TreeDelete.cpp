@@ -1,10 +1,12 @@
 #include "TreeDelete.h"
 
+#include <vector>
+
 #include "Configuration.h"
 #include "GpioRecords.h"
 #include "ModelError.h"
 #include "TagRecords.h"
-#include "TagReferences.h"
+#include "TagReferenceScan.h"
 #include "TreeNode.h"
 
 namespace telmara {
@@ -172,48 +174,67 @@ bool canDeleteNode(const TreeNode& node)
 
 void TryToDeleteNode(Configuration& config, const TreeNode& node, QStringList& places)
 {
+    // Every tag of the subtree is looked for in one walk over the tree's actions. Pin nodes
+    // share the inputs/outputs record, which would skip every pin, so a pin being deleted is
+    // skipped by its node instead: such tags are looked for in a walk of their own.
     const Record* skip = node.data();
+    std::vector<ScannedTag> tags[2];  // skipping records equal to `skip`, and not
+    struct Slot {
+        int group = -1;  // -1: a task, whose places are already in `taskPlaces`
+        int index = 0;
+        QStringList taskPlaces;
+    };
+    std::vector<Slot> slots;
     for (const TreeNode* n = &node; n; n = n->nextWithin(&node)) {
-        QString name;
-        QString prefix;
-        // Pin nodes share the inputs/outputs record, which would skip every pin, so a pin
-        // being deleted is skipped by its node instead.
-        const Record* skipHere = skip;
+        ScannedTag tag;
+        bool skipsRecord = true;
         switch (n->type()) {
             case TNodeType::ntValue:
             case TNodeType::ntCommand:
-                if (const auto* tag = n->dataAs<TDeviceTag>()) {
-                    name = tag->Name;
-                    prefix = tag->DeviceRef ? tag->DeviceRef->Name : deviceNameAbove(*n);
+                if (const auto* rec = n->dataAs<TDeviceTag>()) {
+                    tag.name = rec->Name;
+                    tag.prefix = rec->DeviceRef ? rec->DeviceRef->Name : deviceNameAbove(*n);
                 }
                 break;
             case TNodeType::ntInput:
             case TNodeType::ntOutput:
                 if (const TPinConfig* pin = n->pin()) {
-                    name = n->is(TNodeType::ntInput) ? pin->NameAsInput : pin->NameAsOutput;
+                    tag.name = n->is(TNodeType::ntInput) ? pin->NameAsInput : pin->NameAsOutput;
                     if (const auto* gpio = n->dataAs<TGPIOSettings>())
-                        prefix = gpio->socketName(*pin);
+                        tag.prefix = gpio->socketName(*pin);
                 }
-                if (skip == n->data()) skipHere = nullptr;
+                if (skip == n->data()) skipsRecord = false;
                 break;
             case TNodeType::ntVariable:
                 if (const auto* var = n->dataAs<TVariableRec>()) {
-                    name = var->Name;
-                    prefix = deviceNameAbove(*n);
-                    if (prefix.isEmpty()) prefix = QStringLiteral("VAR");
+                    tag.name = var->Name;
+                    tag.prefix = deviceNameAbove(*n);
+                    if (tag.prefix.isEmpty()) tag.prefix = QStringLiteral("VAR");
                 }
                 break;
-            case TNodeType::ntTask:
-                collectTaskReferences(config, *n, places);
+            case TNodeType::ntTask: {
+                Slot slot;
+                collectTaskReferences(config, *n, slot.taskPlaces);
+                slots.push_back(std::move(slot));
                 continue;
+            }
             default:
                 continue;
         }
         // A tag without a name cannot be referred to.
-        if (name.isEmpty()) continue;
-        ChangeTagNameEveryWhere(config.root(), name, name, prefix, prefix, &places, skipHere,
-                                &node);
+        if (tag.name.isEmpty()) continue;
+        const int group = skipsRecord ? 0 : 1;
+        slots.push_back({group, static_cast<int>(tags[group].size()), {}});
+        tags[group].push_back(std::move(tag));
     }
+
+    std::vector<QStringList> found[2];
+    for (int group = 0; group < 2; ++group)
+        if (!tags[group].empty())
+            found[group] =
+                findTagReferences(config.root(), tags[group], group == 0 ? skip : nullptr, &node);
+    for (const Slot& slot : slots)
+        places << (slot.group < 0 ? slot.taskPlaces : found[slot.group][slot.index]);
 }
 
 QString deleteRefusedMessage(const TreeNode& node, const QStringList& places)
