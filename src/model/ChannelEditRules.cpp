@@ -109,6 +109,11 @@ QString& serialField(TCommChannelRec& channel, SerialParameter parameter)
     return channel.flowControl;
 }
 
+const QString& serialField(const TCommChannelRec& channel, SerialParameter parameter)
+{
+    return serialField(const_cast<TCommChannelRec&>(channel), parameter);
+}
+
 QString protocolText(TProtocol protocol)
 {
     switch (protocol) {

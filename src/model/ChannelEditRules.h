@@ -39,6 +39,7 @@ QString serialInitialItem(SerialParameter parameter);
 // The index of the item equal to `stored` regardless of letter case; -1 when none is.
 int serialItemIndex(SerialParameter parameter, const QString& stored);
 QString& serialField(TCommChannelRec& channel, SerialParameter parameter);
+const QString& serialField(const TCommChannelRec& channel, SerialParameter parameter);
 
 // The protocol's text in the protocol list; empty for a code without a protocol.
 QString protocolText(TProtocol protocol);
