@@ -71,7 +71,7 @@ void TfrmCommChannelSettings::buildLayout()
     layout->addLayout(form_);
     for (ChannelPage* page :
          std::initializer_list<ChannelPage*>{masterPage_, slavePage_, agentPage_, managerPage_})
-        layout->addWidget(page);
+        layout->addWidget(page, 0, Qt::AlignLeft);
     layout->addStretch(1);
 }
 
