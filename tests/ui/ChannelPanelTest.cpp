@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QFormLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -491,6 +492,67 @@ TEST_F(ChannelPanel, NothingIsStoredWithoutAChannelOrWhileTheTreeLoads)
     EXPECT_EQ(rec(first).protocol, protocolModbusRTUmaster);
     EXPECT_EQ(rec(first).RequestDelay, 40);
     EXPECT_TRUE(host.changes.empty());
+}
+
+TEST_F(ChannelPanel, SnmpButtonsOpenTheirDialogsOnTheChannelsSettings)
+{
+    useModel(TModemModel::TGH_R_ZEL);
+    channel(first, TPortId::piTCP, protocolSNMPManager);
+    auto& manager = rec(first).snmpManagerSettings;
+    manager.snmpVersion = 3;
+    manager.snmpManagerTrapsReceiveSettings.receiveTrapsV1 = false;
+    manager.snmpManagerTrapsReceiveSettings.receiveTrapsV2 = false;
+    manager.snmpManagerTrapsReceiveSettings.receiveTrapsV3 = false;
+    TreeNode* agent = addChannelOn(TPortId::piTCP, protocolSNMPAgent);
+    panel.UpdateDisplayData(first);
+
+    // Cancel, and OK without an edit, change nothing.
+    struct Parts {
+        bool seen = false, communities = false, users = false;
+        QString title;
+    } parts;
+    driver.onNextModal([&parts](QWidget* dialog) {
+        parts = {true, dialog->findChild<QWidget*>(QStringLiteral("grpV1V2"))->isEnabled(),
+                 dialog->findChild<QWidget*>(QStringLiteral("grpV3"))->isEnabled(),
+                 dialog->windowTitle()};
+        dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
+    });
+    w<QPushButton>("btnManagerSecurity")->click();
+    EXPECT_TRUE(parts.seen);
+    EXPECT_FALSE(parts.communities) << "version 3 without traps";
+    EXPECT_TRUE(parts.users);
+    EXPECT_EQ(parts.title, "Security settings for SNMP manager");
+    driver.onNextModal([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); });
+    w<QPushButton>("btnTrapReception")->click();
+    EXPECT_TRUE(host.changes.empty());
+
+    choose("cbSnmpVersion", QStringLiteral("v1"));
+    driver.onNextModal([&parts](QWidget* dialog) {
+        parts.communities = dialog->findChild<QWidget*>(QStringLiteral("grpV1V2"))->isEnabled();
+        parts.users = dialog->findChild<QWidget*>(QStringLiteral("grpV3"))->isEnabled();
+        qobject_cast<QDialog*>(dialog)->reject();
+    });
+    w<QPushButton>("btnManagerSecurity")->click();
+    EXPECT_TRUE(parts.communities);
+    EXPECT_FALSE(parts.users);
+
+    panel.UpdateDisplayData(agent);
+    host.changes.clear();
+    driver.onNextModal([&parts](QWidget* dialog) {
+        parts.communities = dialog->findChild<QWidget*>(QStringLiteral("grpV1V2"))->isEnabled();
+        parts.users = dialog->findChild<QWidget*>(QStringLiteral("grpV3"))->isEnabled();
+        dialog->findChild<QLineEdit*>(QStringLiteral("edtReadCommunity"))
+            ->setText(QStringLiteral("plant"));
+        dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
+    });
+    w<QPushButton>("btnAgentSecurity")->click();
+    EXPECT_TRUE(parts.communities);
+    EXPECT_TRUE(parts.users);
+    EXPECT_EQ(rec(agent).snmpAgentSettings.snmpAgentSecuritySettings.readCommunity, "plant");
+    EXPECT_EQ(rec(first).snmpManagerSettings.snmpManagerSecuritySettings.readCommunity, "public");
+    EXPECT_EQ(host.changes, std::vector<TreeNode*>{agent});
+    EXPECT_TRUE(driver.allHandled());
+    EXPECT_TRUE(driver.unexpected().isEmpty()) << unexpectedModals().toStdString();
 }
 
 // In the window a protocol change that removes the devices runs while the panel shows the

@@ -16,8 +16,6 @@ enum class ChannelSnmpDialog {
     Reaction,         // the manager's reaction to a lost or restored communication
 };
 
-// Whether the program has the SNMP dialogs; without them the buttons stay disabled.
-bool channelSnmpDialogsAvailable();
 // Opens `dialog` modally on `channel`; true when the user changed the record.
 bool openChannelSnmpDialog(QWidget* parent, ChannelSnmpDialog dialog, TCommChannelRec& channel,
                            const Recipients& recipients);

@@ -77,7 +77,6 @@ void TfrmCommChannelSettings::buildLayout()
 
 void TfrmCommChannelSettings::connectSnmpButton(QPushButton* button, ChannelSnmpDialog dialog)
 {
-    button->setEnabled(channelSnmpDialogsAvailable());
     connect(button, &QPushButton::clicked, this, [this, dialog] { openSnmpDialog(dialog); });
 }
 
