@@ -18,6 +18,7 @@ TEST(ProgramSettings, ShippedValuesUntilTheUserChangesOne)
     EXPECT_EQ(fresh.devicePassword, shipped.devicePassword);
     EXPECT_EQ(fresh.ntpServer, shipped.ntpServer);
     EXPECT_EQ(fresh.webDataServerName, shipped.webDataServerName);
+    EXPECT_EQ(fresh.snmpEnterpriseNumber, shipped.snmpEnterpriseNumber);
     // Reading never writes the secrets into the user's settings file.
     EXPECT_TRUE(settings.allKeys().isEmpty());
 
@@ -27,6 +28,11 @@ TEST(ProgramSettings, ShippedValuesUntilTheUserChangesOne)
     settings.setValue(QLatin1String(ProgramSettings::kWebDataServerName),
                       QStringLiteral("Plant Portal"));
     EXPECT_EQ(ProgramSettings::load(settings).webDataServerName, QStringLiteral("Plant Portal"));
+    settings.setValue(QLatin1String(ProgramSettings::kSnmpEnterpriseNumber), 4242);
+    EXPECT_EQ(ProgramSettings::load(settings).snmpEnterpriseNumber, 4242u);
+    // A value that is no number keeps the shipped one.
+    settings.setValue(QLatin1String(ProgramSettings::kSnmpEnterpriseNumber), "ten");
+    EXPECT_EQ(ProgramSettings::load(settings).snmpEnterpriseNumber, shipped.snmpEnterpriseNumber);
 }
 
 }  // namespace

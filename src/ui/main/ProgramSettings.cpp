@@ -20,6 +20,9 @@ ProgramDefaults ProgramSettings::load(const QSettings& settings)
     d.ntpServer = settings.value(kNtpServer, shipped.ntpServer).toString();
     d.webDataServerName =
         settings.value(kWebDataServerName, shipped.webDataServerName).toString();
+    bool ok = false;
+    const uint enterprise = settings.value(kSnmpEnterpriseNumber).toUInt(&ok);
+    d.snmpEnterpriseNumber = ok ? enterprise : shipped.snmpEnterpriseNumber;
     return d;
 }
 

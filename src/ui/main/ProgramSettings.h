@@ -22,6 +22,7 @@ public:
     static constexpr const char* kDevicePassword = "modem/defaultDevicePassword";
     static constexpr const char* kNtpServer = "clock/ntpServer";
     static constexpr const char* kWebDataServerName = "web/dataServerName";
+    static constexpr const char* kSnmpEnterpriseNumber = "snmp/enterpriseNumber";
     // Where the modem's ports are found: the listed-ports file (the environment variable
     // TELMARA_PORTS_FILE wins) and the names of the module's USB interfaces.
     static constexpr const char* kPortsFile = "modem/portsFile";

@@ -279,6 +279,9 @@ void TfrmMain::nodeCaptionChanged(TreeNode* node)
             sortSiblings(config_->root());
     }
     tree_->scrollTo(treeModel_->indexFromNode(node));
+    // What the commands offer may follow the caption's record too (a channel's protocol).
+    if (node == selectedNode())
+        updateCommandStates(node);
 }
 
 void TfrmMain::showTreeContextMenu(const QPoint& pos)

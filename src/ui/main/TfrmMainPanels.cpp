@@ -3,6 +3,7 @@
 
 #include "TfrmMain.h"
 #include "ui/editors/TfrmInfo.h"
+#include "ui/editors/channels/TfrmCommChannelSettings.h"
 #include "ui/editors/commands/TfrmCommand.h"
 #include "ui/editors/device/TfrmDevice.h"
 #include "ui/editors/gpio/TfrmGPIOSettings.h"
@@ -41,6 +42,8 @@ EditorPanel* TfrmMain::createPanel(PanelKind kind, QWidget* parent)
     case PanelKind::StringsInfo:
     case PanelKind::ChannelsInfo:
         return new TfrmInfo(*this, parent);
+    case PanelKind::CommChannelSettings:
+        return new TfrmCommChannelSettings(*this, parent);
     case PanelKind::Device:
         return new TfrmDevice(*this, parent);
     case PanelKind::ValuesGroup:
