@@ -1,10 +1,13 @@
 #include "SampleConfiguration.h"
 
+#include "PortTable.h"
+
 #include <array>
 
 #include "CommRecords.h"
 #include "Configuration.h"
 #include "PinLayouts.h"
+#include "PortTable.h"
 #include "Recipients.h"
 #include "SettingsRecords.h"
 #include "TagRecords.h"
@@ -107,8 +110,13 @@ void buildSampleConfiguration(Configuration& config, const SampleSize& size)
     TreeAdder add(config);
     TreeNode* rtu = config.fCommChannels->firstChild();
     TreeNode* tcp = add.addChannel();
-    tcp->dataAs<TCommChannelRec>()->protocol = TProtocol::protocolModbusTCPmaster;
-    tcp->dataAs<TCommChannelRec>()->TCPHost = QStringLiteral("192.168.10.20");
+    // A TCP master talks over TCP/IP, not over the next free serial port the new channel got.
+    auto* tcpChannel = tcp->dataAs<TCommChannelRec>();
+    tcpChannel->PortId = static_cast<std::uint8_t>(TPortId::piTCP);
+    tcpChannel->protocol = TProtocol::protocolModbusTCPmaster;
+    tcpChannel->TCPHost = QStringLiteral("192.168.10.20");
+    tcp->setCaption(QStringLiteral("Communication channel %1")
+                        .arg(getPortName(TModemModel::TModem_PX2_ZEL, tcpChannel->PortId)));
     addDevices(add, rtu, size, 0);
     addDevices(add, tcp, size, 1);
 
