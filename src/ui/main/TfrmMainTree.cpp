@@ -124,6 +124,12 @@ bool TfrmMain::drop(TreeNode* source, TreeNode* target)
         return false;
     if (!mainTreeDragOver(source, target))
         return false;
+    // Undoing the move shows the tree as it was when the drag began.
+    commandView_ = captureView();
+    struct EndCommand {
+        std::optional<TreeViewState>& view;
+        ~EndCommand() { view.reset(); }
+    } endCommand{commandView_};
     TreeNode* moved = nullptr;
     QStringList refusals;
     {
