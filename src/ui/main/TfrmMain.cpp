@@ -153,8 +153,7 @@ void TfrmMain::installConfiguration(std::unique_ptr<Configuration> config)
         mainTreeChange(selectedNode());
     // A configuration just built, opened or read has nothing unsaved, nor anything to undo.
     setModified(false);
-    if (!restoringHistory_)
-        startHistory();
+    startHistory();
 }
 
 TreeNode* TfrmMain::selectedNode() const
@@ -340,11 +339,7 @@ void TfrmMain::closeEvent(QCloseEvent* event)
 void TfrmMain::runCommand(CommandId id)
 {
     // Undoing what the command changes shows the tree as it was when it started.
-    commandView_ = captureView();
-    struct EndCommand {
-        std::optional<TreeViewState>& view;
-        ~EndCommand() { view.reset(); }
-    } endCommand{commandView_};
+    const CommandViewScope commandView(*this);
     try {
         switch (id) {
         case CommandId::Open:

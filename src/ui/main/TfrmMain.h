@@ -235,6 +235,27 @@ private:
     bool restoringHistory_ = false;
     // The view when the running tree command started: what undoing it shows again.
     std::optional<TreeViewState> commandView_;
+    // Holds that view while the outermost command runs.
+    class CommandViewScope {
+    public:
+        explicit CommandViewScope(TfrmMain& window)
+            : view_(window.commandView_), owner_(!window.commandView_)
+        {
+            if (owner_)
+                view_ = window.captureView();
+        }
+        ~CommandViewScope()
+        {
+            if (owner_)
+                view_.reset();
+        }
+        CommandViewScope(const CommandViewScope&) = delete;
+        CommandViewScope& operator=(const CommandViewScope&) = delete;
+
+    private:
+        std::optional<TreeViewState>& view_;
+        bool owner_;
+    };
     int structureChangesAtRecord_ = 0;
     // The selected node as it was named when it was selected or last changed: a rename
     // stored since then is undone to this name.

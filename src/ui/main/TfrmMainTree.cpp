@@ -125,11 +125,7 @@ bool TfrmMain::drop(TreeNode* source, TreeNode* target)
     if (!mainTreeDragOver(source, target))
         return false;
     // Undoing the move shows the tree as it was when the drag began.
-    commandView_ = captureView();
-    struct EndCommand {
-        std::optional<TreeViewState>& view;
-        ~EndCommand() { view.reset(); }
-    } endCommand{commandView_};
+    const CommandViewScope commandView(*this);
     TreeNode* moved = nullptr;
     QStringList refusals;
     {

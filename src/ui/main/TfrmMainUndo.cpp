@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QTreeView>
 #include <functional>
+#include <utility>
 
 #include "ConfigTreeModel.h"
 #include "MainToolStrips.h"
@@ -133,8 +134,13 @@ void TfrmMain::restoreState(const UndoHistory::Restore& state)
         return;
     }
     {
+        // As opening swaps in a loaded configuration, but the panels keep their widgets and
+        // only let go of their nodes, and the tree view keeps its model: a step back is
+        // shown about as fast as the document loads.
         FlagGuard loading(fIsLoading);
-        installConfiguration(std::move(loaded));
+        forgetNodesWithin(config_->root());
+        const std::unique_ptr<Configuration> replaced = std::exchange(config_, std::move(loaded));
+        treeModel_->setRoot(config_->root());
         restoreView(state.view);
     }
     structureChangesAtRecord_ = treeModel_->structureChanges();
