@@ -389,6 +389,9 @@ TEST_F(MainWindowModem, ReadOffersToSaveChangesAndWriteTakesAPendingName)
     ASSERT_TRUE(waitIdle(typePassword(QStringLiteral("pw"))));
     EXPECT_EQ(devices(), 1);
     EXPECT_FALSE(window.isModified());
+    // What the modem holds starts a history of its own: the discarded device cannot come back.
+    EXPECT_FALSE(window.history().canUndo());
+    EXPECT_FALSE(window.undoAction()->isEnabled());
 
     EXPECT_EQ(driver.texts(), QStringList(3, QStringLiteral("The configuration has been "
                                                             "modified.\nDo you want to save "

@@ -90,6 +90,7 @@ ConfigTreeModel::StructureChange::StructureChange(ConfigTreeModel& model)
     : model_(model), outermost_(model.changeDepth_ == 0)
 {
     if (outermost_) {
+        ++model_.structureChanges_;
         Q_EMIT model_.layoutAboutToBeChanged();
         persistent_ = model_.persistentIndexList();
         nodes_.reserve(static_cast<std::size_t>(persistent_.size()));
@@ -136,6 +137,7 @@ ConfigTreeModel::StructureChange ConfigTreeModel::beginStructureChange()
 void ConfigTreeModel::resetAll(const std::function<void()>& rebuild)
 {
     beginResetModel();
+    ++structureChanges_;
     ++changeDepth_;
     struct EndReset {
         ConfigTreeModel& model;

@@ -61,6 +61,10 @@ public:
     // reaches a freed node even if the rebuild lets events run.
     void resetAll(const std::function<void()>& rebuild = {});
 
+    // How many structure changes and resets began so far: a change of the tree's shape
+    // between two edits of one node keeps them apart in the undo history.
+    int structureChanges() const { return structureChanges_; }
+
     // Caption or image of `node` changed.
     void nodeChanged(TreeNode* node);
 
@@ -97,6 +101,7 @@ private:
 
     TreeNode* root_;
     int changeDepth_ = 0;
+    int structureChanges_ = 0;
     // Tells this model's drags apart from any other model's, in this process or another.
     quint64 identity_;
 };

@@ -41,4 +41,14 @@ QString ProgramSettings::firmwareHost()
     return QSettings().value(kFirmwareHost, QLatin1String(kDefaultFirmwareHost)).toString();
 }
 
+QStringList ProgramSettings::recentFiles()
+{
+    return QSettings().value(kRecentFiles).toStringList();
+}
+
+void ProgramSettings::setRecentFiles(const QStringList& files)
+{
+    QSettings().setValue(kRecentFiles, files);
+}
+
 }  // namespace telmara

@@ -4,6 +4,7 @@
 // a secret's shipped value never lands in the settings file.
 
 #include <QString>
+#include <QStringList>
 
 #include "model/ProgramDefaults.h"
 
@@ -33,6 +34,10 @@ public:
     static constexpr const char* kFirmwareHost = "firmware/host";
     static constexpr const char* kDefaultFirmwareHost = "firmware.telmara.invalid";
     static QString firmwareHost();
+    // The files last opened or saved, the latest first.
+    static constexpr const char* kRecentFiles = "files/recent";
+    static QStringList recentFiles();
+    static void setRecentFiles(const QStringList& files);
 };
 
 }  // namespace telmara

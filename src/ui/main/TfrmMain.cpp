@@ -31,6 +31,7 @@
 #include "model/TreeSort.h"
 #include "ui/editors/TfrmInfo.h"
 #include "ui/FlagGuard.h"
+#include "ui/undo/CaptionPaths.h"
 #include "ui/editors/EditorPanel.h"
 
 namespace telmara {
@@ -52,7 +53,10 @@ TfrmMain::TfrmMain(ProgramDefaults defaults, QWidget* parent)
     setWindowTitle(mainWindowCaption());
     QApplication::setApplicationDisplayName(mainWindowCaption());
     strips_ = new MainToolStrips(*this, [this](CommandId id) { runCommand(id); });
+    history_ = std::make_unique<UndoHistory>();
     buildLayout();
+    setupUndoCommands();
+    setupRecentFiles();
     fTimeZonesList = loadTimeZonesFile(programTimeZonesFilePath());
 
     installConfiguration(nullptr);
@@ -161,9 +165,10 @@ void TfrmMain::installConfiguration(std::unique_ptr<Configuration> config)
     selectNode(config_->root().firstChild());
     if (!fIsLoading)
         mainTreeChange(selectedNode());
-    // A configuration just built, opened or read has nothing unsaved.
+    // A configuration just built, opened or read has nothing unsaved, nor anything to undo.
     setModified(false);
     scheduleProblemCheck();
+    startHistory();
 }
 
 TreeNode* TfrmMain::selectedNode() const
@@ -186,6 +191,7 @@ void TfrmMain::mainTreeChange(TreeNode* node)
 {
     if (destroying_ || !node || fIsLoading)
         return;
+    selectionBefore_ = captionPathOf(node);
     const PanelKind kind = panelFor(node);
     // Names typed into the panel belong to the node it still shows, not to the new one.
     if (EditorPanel* shown = dock_->currentPanel();
@@ -308,13 +314,10 @@ void TfrmMain::showTreeContextMenu(const QPoint& pos)
         {CommandId::Import, v.import},
         {CommandId::ImportFromMib, false},
     };
-    bool any = false;
-    for (const auto& [id, visible] : items) {
+    for (const auto& [id, visible] : items)
         strips_->menuItem(id)->setVisible(visible);
-        any = any || visible;
-    }
-    if (any)
-        strips_->contextMenu()->popup(tree_->viewport()->mapToGlobal(pos));
+    // Undo and redo are always offered.
+    strips_->contextMenu()->popup(tree_->viewport()->mapToGlobal(pos));
 }
 
 QString TfrmMain::statusText(int field) const
@@ -353,6 +356,8 @@ void TfrmMain::closeEvent(QCloseEvent* event)
 
 void TfrmMain::runCommand(CommandId id)
 {
+    // Undoing what the command changes shows the tree as it was when it started.
+    const CommandViewScope commandView(*this);
     try {
         switch (id) {
         case CommandId::Open:

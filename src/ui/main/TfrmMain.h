@@ -19,7 +19,10 @@
 #include "model/ProgramDefaults.h"
 #include "model/TimeZoneList.h"
 #include "ui/editors/EditorHost.h"
+#include "ui/undo/UndoHistory.h"
 
+class QAction;
+class QMenu;
 class QTimer;
 class QTreeView;
 class QSplitter;
@@ -79,6 +82,26 @@ public:
     // The start-up switches. Their errors also go to standard error, and go there alone when
     // no one can answer a message box: with "close", or on a platform without a screen.
     CommandLineOutcome processCommandLine(const QStringList& arguments);
+
+    // Undo and redo of committed changes: each loads the configuration as it was before
+    // (after) the change and shows the selection and expanded branches of then. Opening,
+    // reading from the modem and a new configuration start a new history.
+    void undo();
+    void redo();
+    const UndoHistory& history() const { return *history_; }
+    // Puts `history` in place of the window's own (tests give a clock and a memory limit) and
+    // starts it at the configuration shown now.
+    void setUndoHistory(std::unique_ptr<UndoHistory> history);
+    QAction* undoAction() const { return undoAction_; }
+    QAction* redoAction() const { return redoAction_; }
+
+    // Recent files: the open button's drop-down lists the files last opened or saved here.
+    void noteRecentFile(const QString& path);
+    // Opens a listed file after the unsaved-changes question; a file that is gone is taken
+    // off the list with a message.
+    void openRecentFile(const QString& path);
+    QMenu* recentFilesMenu() const { return recentMenu_; }
+    void fillRecentFilesMenu();
 
     // Parts tests and the program's entry look at.
     MainToolStrips& strips() const { return *strips_; }
@@ -164,6 +187,17 @@ private:
     bool maybeSaveChanges();
     void setModified(bool modified);
 
+    // Undo history.
+    void setupUndoCommands();
+    void startHistory();
+    void recordChange(TreeNode* node);
+    std::optional<QByteArray> snapshotDocument();
+    TreeViewState captureView() const;
+    void restoreView(const TreeViewState& view);
+    void restoreState(const UndoHistory::Restore& state);
+    void updateUndoActions();
+    void setupRecentFiles();
+
     // File commands with their dialogs.
     void openWithDialog();
     // True when the configuration was saved.
@@ -214,6 +248,39 @@ private:
     LinkTiming linkTiming_;
     std::function<bool()> hasCPort_;
     QTimer* timerComportsChanged = nullptr;  // owned by this window
+
+    std::unique_ptr<UndoHistory> history_;
+    bool restoringHistory_ = false;
+    // The view when the running tree command started: what undoing it shows again.
+    std::optional<TreeViewState> commandView_;
+    // Holds that view while the outermost command runs.
+    class CommandViewScope {
+    public:
+        explicit CommandViewScope(TfrmMain& window)
+            : view_(window.commandView_), owner_(!window.commandView_)
+        {
+            if (owner_)
+                view_ = window.captureView();
+        }
+        ~CommandViewScope()
+        {
+            if (owner_)
+                view_.reset();
+        }
+        CommandViewScope(const CommandViewScope&) = delete;
+        CommandViewScope& operator=(const CommandViewScope&) = delete;
+
+    private:
+        std::optional<TreeViewState>& view_;
+        bool owner_;
+    };
+    int structureChangesAtRecord_ = 0;
+    // The selected node as it was named when it was selected or last changed: a rename
+    // stored since then is undone to this name.
+    CaptionPath selectionBefore_;
+    QAction* undoAction_ = nullptr;  // owned by this window
+    QAction* redoAction_ = nullptr;  // owned by this window
+    QMenu* recentMenu_ = nullptr;    // owned by this window
     std::vector<std::unique_ptr<ModemTask>> modemTasks_;
     TfrmSnmpImport* snmpImport_ = nullptr;  // owned by this window
 };

@@ -11,16 +11,20 @@
 
 namespace telmara {
 
-void TfrmMain::configurationChanged(TreeNode* /*node*/)
+void TfrmMain::configurationChanged(TreeNode* node)
 {
     if (!modified_)
         setModified(true);
     scheduleProblemCheck();
+    recordChange(node);
 }
 
 void TfrmMain::setModified(bool modified)
 {
     modified_ = modified;
+    // Undoing back to this state later clears the mark again.
+    if (!modified && history_ && !restoringHistory_)
+        history_->markSaved();
     // The designed caption stays exact while nothing is unsaved; the application's display
     // name (the title of message boxes) never carries the mark.
     const QString caption = mainWindowCaption();

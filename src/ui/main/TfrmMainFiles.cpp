@@ -190,7 +190,9 @@ void TfrmMain::openWithDialog()
         dialog.setDirectory(QFileInfo(currentFile_).absolutePath());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    OpenFromFile(dialog.selectedFiles().constFirst(), false);
+    const QString path = dialog.selectedFiles().constFirst();
+    if (OpenFromFile(path, false))
+        noteRecentFile(path);
 }
 
 bool TfrmMain::saveWithDialog()
@@ -217,6 +219,7 @@ bool TfrmMain::saveWithDialog()
     if (!SaveToFile(path))
         return false;
     currentFile_ = path;
+    noteRecentFile(path);
     return true;
 }
 

@@ -125,6 +125,8 @@ bool TfrmMain::drop(TreeNode* source, TreeNode* target)
         return false;
     if (!mainTreeDragOver(source, target))
         return false;
+    // Undoing the move shows the tree as it was when the drag began.
+    const CommandViewScope commandView(*this);
     TreeNode* moved = nullptr;
     QStringList refusals;
     {

@@ -1,0 +1,119 @@
+// Undoing (and redoing) one stored change in a configuration of 20,000 values, against
+// loading the same binary settings document into a new configuration: what the window adds
+// to the load (the tree, the panel, the selection and expanded branches of then). The window
+// is real and drawn offscreen. Prints both medians and their ratio with its target; exits
+// with 1 when the target is missed.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "model/Configuration.h"
+#include "model/ProgramDefaults.h"
+#include "model/SampleConfiguration.h"
+#include "model/TagRecords.h"
+#include "model/TreeNode.h"
+#include "settings/FileCommands.h"
+#include "settings/SettingsDocument.h"
+#include "ui/main/TfrmMain.h"
+
+using namespace telmara;
+
+namespace {
+
+constexpr double kTargetRatio = 1.5;
+constexpr int kRounds = 20;
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The first `count` values below `node`, in tree order.
+void collectValues(TreeNode& node, std::vector<TreeNode*>& found, std::size_t count)
+{
+    for (const auto& child : node.children()) {
+        if (found.size() == count) return;
+        if (child->is(TNodeType::ntValue))
+            found.push_back(child.get());
+        else
+            collectValues(*child, found, count);
+    }
+}
+
+double msSince(const QElapsedTimer& timer)
+{
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("big.kcf"));
+    {
+        Configuration config{ProgramDefaults{}};
+        buildSampleConfiguration(config, SampleSize{100, 200, 4, 20});
+        saveToFile(config, path);
+    }
+
+    TfrmMain window{ProgramDefaults{}};
+    window.resize(1280, 800);
+    window.show();
+    if (!window.OpenFromFile(path, true)) {
+        std::fprintf(stderr, "undo_bench: the sample did not open\n");
+        return 2;
+    }
+    // One stored change per value, each a step of its own; then every one is undone.
+    std::vector<TreeNode*> values;
+    collectValues(window.configuration().root(), values, kRounds);
+    std::vector<double> records;
+    for (TreeNode* node : values) {
+        window.selectNode(node);
+        QApplication::processEvents();
+        QElapsedTimer timer;
+        timer.start();
+        node->dataAs<TValueRec>()->ScaleCoef = 2.5;
+        window.configurationChanged(node);
+        records.push_back(msSince(timer));
+    }
+    const QByteArray document = saveSettingsDocument(window.configuration(), false, false).bytes;
+    std::printf("recording one change: %.1f ms (median), document %lld bytes\n", median(records),
+                static_cast<long long>(document.size()));
+
+    LoadOptions options;
+    std::vector<double> loads;
+    std::vector<double> undos;
+    for (int i = 0; i < kRounds; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        const auto loaded = loadConfiguration(document, false, options);
+        loads.push_back(msSince(timer));
+
+        timer.restart();
+        window.undo();
+        QApplication::processEvents();
+        undos.push_back(msSince(timer));
+    }
+    if (window.history().canUndo() || window.history().stepCount() != std::size_t(kRounds)) {
+        std::fprintf(stderr, "undo_bench: the history did not walk as expected\n");
+        return 2;
+    }
+    const double load = median(loads);
+    const double restore = median(undos);
+    const double ratio = restore / load;
+    std::printf(
+        "undo of one change, 20,000 values: %.1f ms, loading the document: %.1f ms "
+        "(medians)\n",
+        restore, load);
+    std::printf("ratio undo/load: %.2f (target <= %.1f)\n", ratio, kTargetRatio);
+    return ratio <= kTargetRatio ? 0 : 1;
+}

@@ -1,0 +1,188 @@
+// The main window's undo and redo: a snapshot of the binary settings document after every
+// committed change, restored by loading it as opening a file does.
+
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTreeView>
+#include <functional>
+#include <utility>
+
+#include "ConfigTreeModel.h"
+#include "MainToolStrips.h"
+#include "Messages.h"
+#include "TfrmMain.h"
+#include "model/Configuration.h"
+#include "model/ModelError.h"
+#include "model/TreeNode.h"
+#include "settings/FileCommands.h"
+#include "settings/SettingsDocument.h"
+#include "ui/FlagGuard.h"
+#include "ui/undo/CaptionPaths.h"
+
+namespace telmara {
+
+void TfrmMain::setupUndoCommands()
+{
+    undoAction_ = new QAction(tr("&Undo"), this);
+    undoAction_->setObjectName(QStringLiteral("actUndo"));
+    undoAction_->setShortcut(QKeySequence::Undo);
+    redoAction_ = new QAction(tr("&Redo"), this);
+    redoAction_->setObjectName(QStringLiteral("actRedo"));
+    redoAction_->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    connect(undoAction_, &QAction::triggered, this, &TfrmMain::undo);
+    connect(redoAction_, &QAction::triggered, this, &TfrmMain::redo);
+
+    auto* edit = new QMenu(tr("&Edit"), this);
+    edit->setObjectName(QStringLiteral("mnuEdit"));
+    edit->addAction(undoAction_);
+    edit->addAction(redoAction_);
+    QMenuBar* bar = menuBar();
+    const QList<QAction*> menus = bar->actions();
+    bar->insertMenu(menus.isEmpty() ? nullptr : menus.constFirst(), edit);
+
+    QMenu* context = strips_->contextMenu();
+    const QList<QAction*> items = context->actions();
+    QAction* first = items.isEmpty() ? nullptr : items.constFirst();
+    context->insertAction(first, undoAction_);
+    context->insertAction(first, redoAction_);
+    context->insertSeparator(first);
+    updateUndoActions();
+}
+
+void TfrmMain::setUndoHistory(std::unique_ptr<UndoHistory> history)
+{
+    history_ = std::move(history);
+    startHistory();
+}
+
+std::optional<QByteArray> TfrmMain::snapshotDocument()
+{
+    try {
+        return saveSettingsDocument(*config_, false, false).bytes;
+    } catch (const UserError&) {
+        // A configuration the writer refuses cannot be kept as a step; saving tells why.
+        return std::nullopt;
+    }
+}
+
+void TfrmMain::startHistory()
+{
+    structureChangesAtRecord_ = treeModel_->structureChanges();
+    selectionBefore_ = captionPathOf(selectedNode());
+    if (std::optional<QByteArray> document = snapshotDocument())
+        history_->reset(std::move(*document), captureView());
+    else
+        history_->clear();
+    updateUndoActions();
+}
+
+void TfrmMain::recordChange(TreeNode* node)
+{
+    if (restoringHistory_) return;
+    std::optional<QByteArray> document = snapshotDocument();
+    if (!document) {
+        history_->clear();
+        updateUndoActions();
+        return;
+    }
+    // Edits of one node follow each other into one step only while the tree keeps its shape
+    // (a node freed meanwhile may hand its address to another) and no command runs.
+    const int structure = treeModel_->structureChanges();
+    const bool mergeable = node && !commandView_ && structure == structureChangesAtRecord_;
+    structureChangesAtRecord_ = structure;
+    TreeViewState after = captureView();
+    TreeViewState before = commandView_ ? *commandView_ : after;
+    if (!commandView_) before.selected = selectionBefore_;
+    selectionBefore_ = after.selected;
+    history_->record(std::move(*document), std::move(before), std::move(after),
+                     mergeable ? reinterpret_cast<quintptr>(node) : 0);
+    updateUndoActions();
+}
+
+void TfrmMain::undo()
+{
+    if (modemTaskRunning() || !history_->canUndo()) return;
+    // A name still being typed is a change of its own: it is stored and then undone.
+    if (!commitPendingEdits()) return;
+    if (std::optional<UndoHistory::Restore> state = history_->undo()) restoreState(*state);
+}
+
+void TfrmMain::redo()
+{
+    if (modemTaskRunning() || !history_->canRedo()) return;
+    if (!commitPendingEdits()) return;
+    // The commit may have stored a change, which drops the steps to redo.
+    if (std::optional<UndoHistory::Restore> state = history_->redo()) restoreState(*state);
+}
+
+void TfrmMain::restoreState(const UndoHistory::Restore& state)
+{
+    FlagGuard restoring(restoringHistory_);
+    std::unique_ptr<Configuration> loaded;
+    LoadOptions options;
+    options.defaults = defaults_;
+    try {
+        loaded = loadConfiguration(state.document, false, options);
+    } catch (const UserError& e) {
+        // Our own document always loads; should it not, the configuration stays as it is
+        // and the history starts again from it.
+        showError(this, e.message());
+        startHistory();
+        return;
+    }
+    {
+        // As opening swaps in a loaded configuration, but the panels keep their widgets and
+        // only let go of their nodes, and the tree view keeps its model: a step back is
+        // shown about as fast as the document loads.
+        FlagGuard loading(fIsLoading);
+        forgetNodesWithin(config_->root());
+        const std::unique_ptr<Configuration> replaced = std::exchange(config_, std::move(loaded));
+        treeModel_->setRoot(config_->root());
+        restoreView(state.view);
+    }
+    structureChangesAtRecord_ = treeModel_->structureChanges();
+    mainTreeChange(selectedNode());
+    UpdateAllFormsWithNewGroups();
+    setModified(!history_->atSavedState());
+    updateUndoActions();
+}
+
+TreeViewState TfrmMain::captureView() const
+{
+    TreeViewState view;
+    view.selected = captionPathOf(selectedNode());
+    // Only expanded branches are walked: a collapsed device's values cost nothing.
+    const std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+        for (int row = 0, rows = treeModel_->rowCount(parent); row < rows; ++row) {
+            const QModelIndex index = treeModel_->index(row, 0, parent);
+            if (!tree_->isExpanded(index)) continue;
+            view.expanded.append(captionPathOf(treeModel_->nodeFromIndex(index)));
+            walk(index);
+        }
+    };
+    walk({});
+    return view;
+}
+
+void TfrmMain::restoreView(const TreeViewState& view)
+{
+    TreeNode& root = config_->root();
+    for (const CaptionPath& path : view.expanded)
+        if (TreeNode* node = nodeAtCaptionPath(root, path))
+            tree_->expand(treeModel_->indexFromNode(node));
+    // A node the restored state lacks (an undone addition) gives way to its nearest ancestor.
+    TreeNode* selected = nodeAtCaptionPath(root, view.selected, true);
+    selectNode(selected ? selected : root.firstChild());
+}
+
+void TfrmMain::updateUndoActions()
+{
+    if (!undoAction_) return;
+    undoAction_->setEnabled(history_->canUndo());
+    redoAction_->setEnabled(history_->canRedo());
+}
+
+}  // namespace telmara
