@@ -53,6 +53,7 @@ TfrmMain::TfrmMain(ProgramDefaults defaults, QWidget* parent)
     QApplication::setApplicationDisplayName(mainWindowCaption());
     strips_ = new MainToolStrips(*this, [this](CommandId id) { runCommand(id); });
     buildLayout();
+    buildTagToolItems();
     fTimeZonesList = loadTimeZonesFile(programTimeZonesFilePath());
 
     installConfiguration(nullptr);
@@ -310,6 +311,8 @@ void TfrmMain::showTreeContextMenu(const QPoint& pos)
         strips_->menuItem(id)->setVisible(visible);
         any = any || visible;
     }
+    showTagToolItems(v.duplicateDevice, v.tagCsv);
+    any = any || v.duplicateDevice || v.tagCsv;
     if (any)
         strips_->contextMenu()->popup(tree_->viewport()->mapToGlobal(pos));
 }
