@@ -65,12 +65,13 @@ TEST_F(CsvMenuTest, ExportThenImportIntoAnEmptyDeviceGivesTheSameTable)
     saveWindow();
 
     modals.onNextModal(test::chooseFile(pumpCsv));
+    const int changesBefore = layoutChanges;
     menuItemOn(tank, "miImportTagCsv")->trigger();
     EXPECT_TRUE(modals.unexpected().isEmpty()) << modals.unexpected().join('\n').toStdString();
     EXPECT_EQ(tagCount(tank), 3);
     EXPECT_TRUE(window.isModified());
     EXPECT_EQ(window.selectedNode(), tank);
-    EXPECT_GT(window.treeModel().rowCount(window.treeModel().indexFromNode(tank->firstChild())), 0);
+    EXPECT_GT(layoutChanges, changesBefore) << "the views were not told of the new tags";
 
     const QString tankCsv = path(QStringLiteral("tank.csv"));
     EXPECT_EQ(exportTo(tank, tankCsv), QStringLiteral("Tank.csv"));
@@ -102,6 +103,27 @@ TEST_F(CsvMenuTest, ARefusedImportNamesTheFailingLineAndChangesNothing)
     EXPECT_EQ(tagCount(tank), 0);
     EXPECT_EQ(configBytes(), before);
     EXPECT_FALSE(window.isModified());
+
+    // Many failing rows: the box lists the first ones and holds all in its details.
+    QByteArray many = lines[0] + '\n';
+    for (int i = 0; i < 14; ++i) many += lines[bad] + '\n';
+    writeFileAtomically(broken, many);
+    QString text;
+    QString details;
+    modals.onNextModal(test::chooseFile(broken));
+    modals.onNextModal([&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        text = box->text();
+        details = box->detailedText();
+        box->accept();
+    });
+    menuItemOn(tank, "miImportTagCsv")->trigger();
+    EXPECT_EQ(text.count(QStringLiteral("\nLine ")), 12) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\n... and 2 more"))) << text.toStdString();
+    EXPECT_EQ(details.count(QStringLiteral("Line ")), 14);
+    EXPECT_TRUE(details.contains(QStringLiteral("Line 15: "))) << details.toStdString();
+    EXPECT_EQ(tagCount(tank), 0);
 }
 
 TEST_F(CsvMenuTest, OfferedOnModbusDevicesAndTheirValuesGroups)

@@ -31,6 +31,8 @@ protected:
     {
         window.setProgramFolder(dir.path());
         window.show();
+        QObject::connect(&window.treeModel(), &QAbstractItemModel::layoutChanged,
+                         [this] { ++layoutChanges; });
     }
 
     Configuration& config() { return window.configuration(); }
@@ -93,6 +95,8 @@ protected:
     QTemporaryDir dir;
     TfrmMain window{ProgramDefaults{}};
     ModalDriver modals;
+    // How often the tree model told its views that the tree's structure changed.
+    int layoutChanges = 0;
 };
 
 }  // namespace telmara::test
