@@ -87,4 +87,9 @@ std::vector<TreeNode*> duplicateDevice(Configuration& config, TreeNode& device, 
     return made;
 }
 
+int freeModbusIdCount(const TreeNode& channel)
+{
+    return static_cast<int>(freeIds(channel).size());
+}
+
 }  // namespace telmara

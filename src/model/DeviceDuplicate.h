@@ -17,4 +17,7 @@ class TreeNode;
 // `copies` is below 1 or the channel has fewer free ids than copies.
 std::vector<TreeNode*> duplicateDevice(Configuration& config, TreeNode& device, int copies);
 
+// How many Modbus ids the channel `channel` has left for new devices.
+int freeModbusIdCount(const TreeNode& channel);
+
 }  // namespace telmara

@@ -5,6 +5,7 @@
 #include "model/CommRecords.h"
 #include "model/Configuration.h"
 #include "model/Enums.h"
+#include "model/TagRecords.h"
 #include "model/TreeNode.h"
 
 namespace telmara {
@@ -32,6 +33,11 @@ TProtocol ownChannelProtocol(const TreeNode* node)
 {
     const auto* channel = node ? node->dataAs<TCommChannelRec>() : nullptr;
     return channel ? channel->protocol : TProtocol::protocolNone;
+}
+
+bool isModbusDevice(const TreeNode* node)
+{
+    return node && node->is(K::ntDevice) && node->dataAs<TDeviceRec>();
 }
 
 }  // namespace
@@ -87,6 +93,10 @@ ContextMenuVisibility contextMenuVisibility(const TreeNode* node)
                                           K::ntCommand, K::ntTask, K::ntVariablesGroup,
                                           K::ntVariable});
     v.import = modbusChannel;
+    v.duplicateDevice = !s && isModbusDevice(node);
+    v.tagCsv = !s && (isModbusDevice(node) ||
+                      (node->is(K::ntValuesGroup) &&
+                       isModbusDevice(nearestAncestorOfType(node, K::ntDevice))));
     return v;
 }
 

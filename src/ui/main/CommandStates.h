@@ -35,6 +35,9 @@ struct ContextMenuVisibility {
     bool del = false;
     bool clone = false;
     bool import = false;
+    bool duplicateDevice = false;
+    // Export to and import from a spreadsheet table of tags.
+    bool tagCsv = false;
 };
 
 // The context menu's items for `node`; the menu ignores the tool strip's states.

@@ -57,6 +57,7 @@ TfrmMain::TfrmMain(ProgramDefaults defaults, QWidget* parent)
     buildLayout();
     setupUndoCommands();
     setupRecentFiles();
+    buildTagToolItems();
     fTimeZonesList = loadTimeZonesFile(programTimeZonesFilePath());
 
     installConfiguration(nullptr);
@@ -316,6 +317,7 @@ void TfrmMain::showTreeContextMenu(const QPoint& pos)
     };
     for (const auto& [id, visible] : items)
         strips_->menuItem(id)->setVisible(visible);
+    showTagToolItems(v.duplicateDevice, v.tagCsv);
     // Undo and redo are always offered.
     strips_->contextMenu()->popup(tree_->viewport()->mapToGlobal(pos));
 }

@@ -174,6 +174,13 @@ private:
     // F3: selects the next node the tree filter finds, after the selected one.
     void findNext();
 
+    // The context menu's tag tools: duplicating a Modbus device, its tags as a CSV table.
+    void buildTagToolItems();
+    void showTagToolItems(bool duplicateDevice, bool tagCsv);
+    void duplicateSelected();
+    void exportTagCsvWithDialog();
+    void importTagCsvWithDialog();
+
     // The problems panel: a check after a quiet moment, and its node shown on request.
     void scheduleProblemCheck();
     void runProblemCheck();
@@ -283,6 +290,9 @@ private:
     QMenu* recentMenu_ = nullptr;    // owned by this window
     std::vector<std::unique_ptr<ModemTask>> modemTasks_;
     TfrmSnmpImport* snmpImport_ = nullptr;  // owned by this window
+    QAction* miDuplicateDevice_ = nullptr;  // owned by the context menu
+    QAction* miExportTagCsv_ = nullptr;     // owned by the context menu
+    QAction* miImportTagCsv_ = nullptr;     // owned by the context menu
 };
 
 // "Telmara (KA50/GH-R/PX1/PX2)  version 1.2.3.4" for the program's version.
