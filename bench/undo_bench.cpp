@@ -76,6 +76,7 @@ int main(int argc, char** argv)
     std::vector<TreeNode*> values;
     collectValues(window.configuration().root(), values, kRounds);
     std::vector<double> records;
+    std::vector<double> closes;
     for (TreeNode* node : values) {
         window.selectNode(node);
         QApplication::processEvents();
@@ -84,10 +85,15 @@ int main(int argc, char** argv)
         node->dataAs<TValueRec>()->ScaleCoef = 2.5;
         window.configurationChanged(node);
         records.push_back(msSince(timer));
+        // What the merge timer (or selecting another node) does once the typing has stopped.
+        timer.restart();
+        window.closeUndoStep();
+        closes.push_back(msSince(timer));
     }
     const QByteArray document = saveSettingsDocument(window.configuration(), false, false).bytes;
-    std::printf("recording one change: %.1f ms (median), document %lld bytes\n", median(records),
-                static_cast<long long>(document.size()));
+    std::printf("storing one keystroke: %.2f ms, closing its step: %.1f ms (medians), "
+                "document %lld bytes\n",
+                median(records), median(closes), static_cast<long long>(document.size()));
 
     LoadOptions options;
     std::vector<double> loads;

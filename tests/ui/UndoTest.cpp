@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeView>
 #include <functional>
 
@@ -62,6 +63,14 @@ protected:
     {
         window.selectNode(node);
         QApplication::processEvents();
+    }
+    // The user stops typing: the merge timer fires once the clock has passed the window.
+    void pauseTyping()
+    {
+        now += 2000;
+        ASSERT_TRUE(window.undoMergeTimer()->isActive());
+        QMetaObject::invokeMethod(window.undoMergeTimer(), "timeout");
+        ASSERT_FALSE(window.history().hasOpenStep());
     }
     // What an editor panel does when it stores a field.
     void storeScale(TreeNode* value, double coefficient)
@@ -218,7 +227,7 @@ TEST_F(UndoTest, KeystrokesOfOneFieldMakeOneStep)
         storeScale(value, key);  // one store per keystroke
     EXPECT_EQ(window.history().stepCount(), 1u);
     const QString typed = xml();
-    now += 2000;  // a pause: the next keystroke starts a step of its own
+    pauseTyping();  // the next keystroke starts a step of its own
     storeScale(plainValue(device()), 42);
     EXPECT_EQ(window.history().stepCount(), 2u);
     // Another node, or the same node after a change of the tree's shape, starts a step.
@@ -238,6 +247,44 @@ TEST_F(UndoTest, KeystrokesOfOneFieldMakeOneStep)
     EXPECT_EQ(xml(), original);
 }
 
+TEST_F(UndoTest, TypingWritesTheDocumentOnceWhenTheStepCloses)
+{
+    TreeNode* value = plainValue(device());
+    select(value);
+    const QString original = xml();
+    const std::size_t writes = window.history().snapshotsTaken();
+    for (int key = 1; key <= 30; ++key, now += 100) storeScale(value, key);
+    EXPECT_EQ(window.history().snapshotsTaken(), writes);
+    EXPECT_TRUE(window.undoAction()->isEnabled());
+    const QString typed = xml();
+
+    // The timer firing before the clock has passed the window waits again.
+    ASSERT_TRUE(window.undoMergeTimer()->isActive());
+    QMetaObject::invokeMethod(window.undoMergeTimer(), "timeout");
+    EXPECT_TRUE(window.history().hasOpenStep());
+    EXPECT_TRUE(window.undoMergeTimer()->isActive());
+    pauseTyping();
+    EXPECT_EQ(window.history().snapshotsTaken(), writes + 1);
+
+    // Selecting another node closes the step before that node is changed.
+    storeScale(value, 99);
+    TreeNode* other = plainValue(device(1));
+    select(other);
+    EXPECT_FALSE(window.history().hasOpenStep());
+    const QString beforeOther = xml();
+    storeScale(other, 7);
+    // Undoing a step still open closes it first: redo comes back to it.
+    window.undo();
+    EXPECT_EQ(xml(), beforeOther);
+    window.redo();
+    EXPECT_NE(xml(), beforeOther);
+    window.undo();
+    window.undo();
+    EXPECT_EQ(xml(), typed);
+    window.undo();
+    EXPECT_EQ(xml(), original);
+}
+
 TEST_F(UndoTest, MemoryStaysBoundedByDroppingTheOldestSteps)
 {
     const qint64 documentSize = window.history().memoryUsed();
@@ -247,8 +294,8 @@ TEST_F(UndoTest, MemoryStaysBoundedByDroppingTheOldestSteps)
     select(value);
     QStringList states;
     for (int i = 1; i <= 8; ++i) {
-        now += 5000;
         storeScale(value, i);
+        pauseTyping();
         states << xml();
         EXPECT_LE(window.history().memoryUsed(), documentSize * 4);
     }

@@ -50,8 +50,8 @@ TfrmMain::TfrmMain(ProgramDefaults defaults, QWidget* parent)
     setWindowTitle(mainWindowCaption());
     QApplication::setApplicationDisplayName(mainWindowCaption());
     strips_ = new MainToolStrips(*this, [this](CommandId id) { runCommand(id); });
-    history_ = std::make_unique<UndoHistory>();
     buildLayout();
+    adoptHistory(std::make_unique<UndoHistory>());
     setupUndoCommands();
     setupRecentFiles();
     fTimeZonesList = loadTimeZonesFile(programTimeZonesFilePath());
@@ -134,6 +134,8 @@ void TfrmMain::installConfiguration(std::unique_ptr<Configuration> config)
 {
     // Panels may show nodes of the configuration being replaced.
     dock_->discardAll();
+    // Its history ends with it: a step still open has nothing left to take its document from.
+    history_->clear();
     if (config)
         config_ = std::move(config);
     auto* model = new ConfigTreeModel(config_->root(), this);
@@ -187,6 +189,8 @@ void TfrmMain::mainTreeChange(TreeNode* node)
             showError(this, e.message());
         }
     }
+    // What is stored from now on belongs to another node: the open step ends here.
+    closeUndoStep();
     updateCommandStates(node);
     showPanelFor(node, kind);
 }
@@ -234,6 +238,7 @@ void TfrmMain::forgetNodesWithin(const TreeNode& subtree)
 
 void TfrmMain::changeTreeStructure(TreeNode& root, const std::function<void()>& change)
 {
+    closeUndoStep();
     // Panels showing a node below `root` let go before the change may free it.
     dock_->forEachPanel([&root](PanelKind, EditorPanel& panel) {
         TreeNode* shown = panel.shownNode();

@@ -89,6 +89,12 @@ public:
     // Puts `history` in place of the window's own (tests give a clock and a memory limit) and
     // starts it at the configuration shown now.
     void setUndoHistory(std::unique_ptr<UndoHistory> history);
+    // Takes the document of the step still open (the keystrokes of one field), so that the
+    // next change starts a step of its own. Selecting another node, tree commands, undo, redo
+    // and saving do this themselves, and so does the merge timer once the step's merge window
+    // has passed.
+    void closeUndoStep();
+    QTimer* undoMergeTimer() const { return mergeTimer_; }
     QAction* undoAction() const { return undoAction_; }
     QAction* redoAction() const { return redoAction_; }
 
@@ -178,6 +184,8 @@ private:
     void startHistory();
     void recordChange(TreeNode* node);
     std::optional<QByteArray> snapshotDocument();
+    void adoptHistory(std::unique_ptr<UndoHistory> history);
+    void mergeWindowTimeout();
     TreeViewState captureView() const;
     void restoreView(const TreeViewState& view);
     void restoreState(const UndoHistory::Restore& state);
@@ -241,8 +249,11 @@ private:
         explicit CommandViewScope(TfrmMain& window)
             : view_(window.commandView_), owner_(!window.commandView_)
         {
-            if (owner_)
+            if (owner_) {
+                // A step still open ends before the command changes anything.
+                window.closeUndoStep();
                 view_ = window.captureView();
+            }
         }
         ~CommandViewScope()
         {
@@ -260,6 +271,7 @@ private:
     // The selected node as it was named when it was selected or last changed: a rename
     // stored since then is undone to this name.
     CaptionPath selectionBefore_;
+    QTimer* mergeTimer_ = nullptr;   // owned by this window; ends an open step
     QAction* undoAction_ = nullptr;  // owned by this window
     QAction* redoAction_ = nullptr;  // owned by this window
     QMenu* recentMenu_ = nullptr;    // owned by this window
