@@ -3,6 +3,7 @@
 // of the selected node on the right, the commands above and the status below. It owns the
 // configuration it shows and swaps in a new one only when a file was read completely.
 
+#include <QEvent>
 #include <QMainWindow>
 #include <functional>
 #include <memory>
@@ -95,6 +96,9 @@ public:
     // has passed.
     void closeUndoStep();
     QTimer* undoMergeTimer() const { return mergeTimer_; }
+    // Posted by undo and redo to free the configuration they replaced, with the lowest
+    // priority: the restored tree is repainted first, and the user does not wait for it.
+    static constexpr QEvent::Type kFreeReplacedEvent = QEvent::Type(QEvent::User + 1);
     QAction* undoAction() const { return undoAction_; }
     QAction* redoAction() const { return redoAction_; }
 
@@ -152,6 +156,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void customEvent(QEvent* event) override;
 
 private:
     void buildLayout();
@@ -241,6 +246,8 @@ private:
 
     std::unique_ptr<UndoHistory> history_;
     bool restoringHistory_ = false;
+    // The configuration undo or redo replaced, until its free event comes.
+    std::unique_ptr<Configuration> replaced_;
     // The view when the running tree command started: what undoing it shows again.
     std::optional<TreeViewState> commandView_;
     // Holds that view while the outermost command runs.

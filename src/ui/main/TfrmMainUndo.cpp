@@ -3,12 +3,14 @@
 // does.
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
 #include <QTreeView>
 #include <functional>
+#include <limits>
 #include <utility>
 
 #include "ConfigTreeModel.h"
@@ -167,10 +169,15 @@ void TfrmMain::restoreState(const UndoHistory::Restore& state)
     {
         // As opening swaps in a loaded configuration, but the panels keep their widgets and
         // only let go of their nodes, and the tree view keeps its model: a step back is
-        // shown about as fast as the document loads.
+        // shown about as fast as the document loads. Freeing the replaced configuration
+        // waits until the restored tree has been painted.
         FlagGuard loading(fIsLoading);
         forgetNodesWithin(config_->root());
-        const std::unique_ptr<Configuration> replaced = std::exchange(config_, std::move(loaded));
+        const bool freePosted = replaced_ != nullptr;
+        replaced_ = std::exchange(config_, std::move(loaded));
+        if (!freePosted)
+            QCoreApplication::postEvent(this, new QEvent(kFreeReplacedEvent),
+                                        std::numeric_limits<int>::min());
         treeModel_->setRoot(config_->root());
         restoreView(state.view);
     }
@@ -179,6 +186,12 @@ void TfrmMain::restoreState(const UndoHistory::Restore& state)
     UpdateAllFormsWithNewGroups();
     setModified(!history_->atSavedState());
     updateUndoActions();
+}
+
+void TfrmMain::customEvent(QEvent* event)
+{
+    if (event->type() == kFreeReplacedEvent) replaced_.reset();
+    QMainWindow::customEvent(event);
 }
 
 TreeViewState TfrmMain::captureView() const
