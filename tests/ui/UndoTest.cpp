@@ -20,8 +20,10 @@
 #include "model/TreeNode.h"
 #include "settings/FileCommands.h"
 #include "settings/SettingsDocument.h"
+#include "ui/editors/EditorPanel.h"
 #include "ui/main/ConfigTreeModel.h"
 #include "ui/main/MainToolStrips.h"
+#include "ui/main/PanelDock.h"
 #include "ui/main/TfrmMain.h"
 #include "ui/undo/CaptionPaths.h"
 
@@ -87,6 +89,20 @@ protected:
     QString selectedCaption() const
     {
         return window.selectedNode() ? window.selectedNode()->caption() : QString();
+    }
+    // After undo or redo no panel holds a node of the replaced configuration, which is freed
+    // once the events are handled, and the shown one shows the restored selection.
+    void expectPanelsOnTheRestoredTree()
+    {
+        QApplication::processEvents();
+        const TreeNode* root = &config().root();
+        window.dock().forEachPanel([&](PanelKind, EditorPanel& panel) {
+            EXPECT_TRUE(!panel.shownNode() || panel.shownNode()->isWithin(root));
+        });
+        if (EditorPanel* shown = window.dock().currentPanel(); shown && shown->shownNode()) {
+            EXPECT_EQ(shown->shownNode(), window.selectedNode());
+            EXPECT_TRUE(shown->isEnabled());
+        }
     }
     bool expanded(TreeNode* node) const
     {
@@ -170,11 +186,14 @@ TEST_F(UndoTest, EveryKindOfChangeGoesBackAndForthToTheSameSavedConfiguration)
         EXPECT_FALSE(window.isModified());  // back where the file is
         EXPECT_FALSE(window.undoAction()->isEnabled());
         ASSERT_TRUE(window.redoAction()->isEnabled());
+        expectPanelsOnTheRestoredTree();
         window.redo();
         EXPECT_EQ(xml(), after);
         EXPECT_TRUE(window.isModified());
+        expectPanelsOnTheRestoredTree();
         window.undo();
         EXPECT_EQ(xml(), before);
+        expectPanelsOnTheRestoredTree();
     }
     EXPECT_TRUE(modals.unexpected().isEmpty()) << modals.unexpected().join(u'\n').toStdString();
 }

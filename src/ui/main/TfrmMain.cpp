@@ -180,9 +180,11 @@ void TfrmMain::mainTreeChange(TreeNode* node)
         return;
     selectionBefore_ = captionPathOf(node);
     const PanelKind kind = panelFor(node);
-    // Names typed into the panel belong to the node it still shows, not to the new one.
+    // Names typed into the panel belong to the node it still shows, not to the new one. After
+    // undo or redo it still shows a node of the replaced configuration, where nothing is
+    // stored any more (the name was committed before).
     if (EditorPanel* shown = dock_->currentPanel();
-        shown && panelEditsName(dock_->currentKind())) {
+        shown && !restoringHistory_ && panelEditsName(dock_->currentKind())) {
         try {
             shown->FinishEnteringName();
         } catch (const UserError& e) {

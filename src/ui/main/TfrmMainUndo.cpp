@@ -16,6 +16,7 @@
 #include "ConfigTreeModel.h"
 #include "MainToolStrips.h"
 #include "Messages.h"
+#include "PanelDock.h"
 #include "TfrmMain.h"
 #include "model/Configuration.h"
 #include "model/ModelError.h"
@@ -23,6 +24,7 @@
 #include "settings/FileCommands.h"
 #include "settings/SettingsDocument.h"
 #include "ui/FlagGuard.h"
+#include "ui/editors/EditorPanel.h"
 #include "ui/undo/CaptionPaths.h"
 
 namespace telmara {
@@ -170,9 +172,16 @@ void TfrmMain::restoreState(const UndoHistory::Restore& state)
         // As opening swaps in a loaded configuration, but the panels keep their widgets and
         // only let go of their nodes, and the tree view keeps its model: a step back is
         // shown about as fast as the document loads. Freeing the replaced configuration
-        // waits until the restored tree has been painted.
+        // waits until the restored tree has been painted; until then the shown panel keeps
+        // its node and goes straight to the restored one (letting go first would disable
+        // and repaint every field of it).
         FlagGuard loading(fIsLoading);
-        forgetNodesWithin(config_->root());
+        const EditorPanel* shown = dock_->currentPanel();
+        const TreeNode& replacedRoot = config_->root();
+        dock_->forEachPanel([&](PanelKind, EditorPanel& panel) {
+            if (&panel != shown && panel.shownNode() && panel.shownNode()->isWithin(&replacedRoot))
+                panel.UpdateDisplayData(nullptr);
+        });
         const bool freePosted = replaced_ != nullptr;
         replaced_ = std::exchange(config_, std::move(loaded));
         if (!freePosted)
@@ -183,6 +192,8 @@ void TfrmMain::restoreState(const UndoHistory::Restore& state)
     }
     structureChangesAtRecord_ = treeModel_->structureChanges();
     mainTreeChange(selectedNode());
+    // The shown panel, when the restored selection took another one (or none).
+    forgetNodesWithin(replaced_->root());
     UpdateAllFormsWithNewGroups();
     setModified(!history_->atSavedState());
     updateUndoActions();
