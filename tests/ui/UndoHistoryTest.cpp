@@ -1,6 +1,9 @@
-// The undo history on its own: steps, merging, the memory bound and the saved state.
+// The undo history on its own: steps, open steps and their documents, the memory bound and
+// the saved state.
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "ui/undo/UndoHistory.h"
 
@@ -19,8 +22,18 @@ QByteArray doc(const char* text)
 
 class UndoHistoryTest : public testing::Test {
 protected:
+    UndoHistoryTest()
+    {
+        history.setSnapshot([this]() -> std::optional<QByteArray> {
+            if (failSnapshot) return std::nullopt;
+            return state;
+        });
+    }
+
     UndoHistory history{UndoHistory::kDefaultMemoryLimit, 1500, [this] { return now; }};
     qint64 now = 0;
+    QByteArray state;  // the configuration as the snapshot writes it
+    bool failSnapshot = false;
 };
 
 TEST_F(UndoHistoryTest, UndoAndRedoWalkTheStepsWithTheViewsAroundEachChange)
@@ -57,52 +70,98 @@ TEST_F(UndoHistoryTest, UndoAndRedoWalkTheStepsWithTheViewsAroundEachChange)
     EXPECT_EQ(history.undo()->document, "A");
 }
 
-TEST_F(UndoHistoryTest, ChangesOfOneKeyInQuickSuccessionMakeOneStep)
+TEST_F(UndoHistoryTest, AnOpenStepTakesFollowingChangesUntilItIsClosed)
 {
     struct Case {
         const char* name;
-        quintptr secondKey;
-        qint64 secondAt;
-        bool undoBetween;
-        bool saveBetween;
+        std::function<void(UndoHistory&, qint64& now)> between;
+        bool keepOpen;
         std::size_t steps;
     };
     const Case cases[] = {
-        {"same key within the window", 7, 1500, false, false, 1},
-        {"same key after the window", 7, 1501, false, false, 2},
-        {"another key", 8, 100, false, false, 2},
-        {"no key", 0, 100, false, false, 2},
-        {"undo between", 7, 100, true, false, 2},
-        {"save between", 7, 100, false, true, 2},
+        {"within the merge window",
+         [](UndoHistory& h, qint64& now) {
+             now += 1500;
+             EXPECT_FALSE(h.closeIfMergeWindowEnded());
+         },
+         true, 1},
+        {"after the merge window",
+         [](UndoHistory& h, qint64& now) {
+             now += 1501;
+             EXPECT_TRUE(h.closeIfMergeWindowEnded());
+         },
+         true, 2},
+        {"closed between", [](UndoHistory& h, qint64&) { EXPECT_TRUE(h.closeStep()); }, true, 2},
+        // The open step's document was never taken: a change that closes it joins it.
+        {"closing change", [](UndoHistory&, qint64&) {}, false, 1},
+        {"undo between",
+         [](UndoHistory& h, qint64&) {
+             h.undo();
+             h.redo();
+         },
+         true, 2},
+        {"save between", [](UndoHistory& h, qint64&) { h.markSaved(); }, true, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         now = 10000;
         history.reset(doc("A"), viewAt("a"));
-        history.record(doc("B"), viewAt("b0"), viewAt("b1"), 7);
-        if (c.undoBetween) {
-            history.undo();
-            history.redo();
-        }
-        if (c.saveBetween) history.markSaved();
-        now += c.secondAt;
-        history.record(doc("C"), viewAt("c0"), viewAt("c1"), c.secondKey);
+        state = "B";
+        history.record(viewAt("b0"), viewAt("b1"), true);
+        c.between(history, now);
+        state = "C";
+        history.record(viewAt("c0"), viewAt("c1"), c.keepOpen);
         EXPECT_EQ(history.stepCount(), c.steps);
-        // Undoing the merged step goes back past both changes, to the view before the first.
+        // Undoing the joined step goes back past both changes, to the view before the first.
         const auto back = history.undo();
         ASSERT_TRUE(back);
         EXPECT_EQ(back->document, c.steps == 1 ? "A" : "B");
-        if (c.steps == 1) {
-            EXPECT_EQ(back->view.selected, viewAt("b0").selected);
-        }
-        EXPECT_EQ(history.redo()->view.selected, viewAt("c1").selected);
+        EXPECT_EQ(back->view.selected, viewAt(c.steps == 1 ? "b0" : "c0").selected);
+        const auto forward = history.redo();
+        ASSERT_TRUE(forward);
+        EXPECT_EQ(forward->document, "C");
+        EXPECT_EQ(forward->view.selected, viewAt("c1").selected);
     }
+}
 
-    // Typing on keeps the step open while each keystroke follows the last closely.
-    now = 0;
+TEST_F(UndoHistoryTest, TypingOnWritesTheDocumentOnceWhenTheStepCloses)
+{
     history.reset(doc("A"), viewAt("a"));
-    for (int i = 0; i < 10; ++i, now += 1000) history.record(doc("x"), {}, {}, 7);
+    for (int i = 0; i < 50; ++i, now += 1000) {
+        state = QByteArray::number(i);
+        history.record({}, {}, true);
+        ASSERT_EQ(history.msUntilMergeWindowEnds(), 1501);
+    }
+    EXPECT_EQ(history.snapshotsTaken(), 0u);
     EXPECT_EQ(history.stepCount(), 1u);
+    EXPECT_TRUE(history.canUndo());
+    EXPECT_FALSE(history.atSavedState());
+    now += 1;
+    EXPECT_FALSE(history.closeIfMergeWindowEnded());  // the last keystroke came 1000 ms ago
+    now += 500;
+    EXPECT_EQ(history.msUntilMergeWindowEnds(), 0);
+    EXPECT_TRUE(history.closeIfMergeWindowEnded());
+    EXPECT_FALSE(history.hasOpenStep());
+    EXPECT_EQ(history.snapshotsTaken(), 1u);
+    EXPECT_EQ(history.memoryUsed(), 1 + 2);  // "A" and "49"
+    EXPECT_EQ(history.undo()->document, "A");
+    EXPECT_EQ(history.redo()->document, "49");
+    EXPECT_EQ(history.snapshotsTaken(), 1u);
+
+    // Undoing a step still open closes it first, so that redo comes back to it.
+    state = "typed";
+    history.record({}, {}, true);
+    EXPECT_EQ(history.undo()->document, "49");
+    EXPECT_EQ(history.redo()->document, "typed");
+    EXPECT_EQ(history.snapshotsTaken(), 2u);
+
+    // A configuration that cannot be written ends the history: its steps could no longer be
+    // told apart from the changes after them.
+    failSnapshot = true;
+    history.record({}, {}, true);
+    EXPECT_FALSE(history.undo());
+    EXPECT_TRUE(history.isEmpty());
+    EXPECT_FALSE(history.canUndo());
 }
 
 TEST_F(UndoHistoryTest, TheOldestStepsGoWhenTheMemoryLimitIsReached)

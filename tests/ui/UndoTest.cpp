@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeView>
 #include <functional>
 
@@ -19,8 +20,10 @@
 #include "model/TreeNode.h"
 #include "settings/FileCommands.h"
 #include "settings/SettingsDocument.h"
+#include "ui/editors/EditorPanel.h"
 #include "ui/main/ConfigTreeModel.h"
 #include "ui/main/MainToolStrips.h"
+#include "ui/main/PanelDock.h"
 #include "ui/main/TfrmMain.h"
 #include "ui/undo/CaptionPaths.h"
 
@@ -63,6 +66,14 @@ protected:
         window.selectNode(node);
         QApplication::processEvents();
     }
+    // The user stops typing: the merge timer fires once the clock has passed the window.
+    void pauseTyping()
+    {
+        now += 2000;
+        ASSERT_TRUE(window.undoMergeTimer()->isActive());
+        QMetaObject::invokeMethod(window.undoMergeTimer(), "timeout");
+        ASSERT_FALSE(window.history().hasOpenStep());
+    }
     // What an editor panel does when it stores a field.
     void storeScale(TreeNode* value, double coefficient)
     {
@@ -78,6 +89,20 @@ protected:
     QString selectedCaption() const
     {
         return window.selectedNode() ? window.selectedNode()->caption() : QString();
+    }
+    // After undo or redo no panel holds a node of the replaced configuration, which is freed
+    // once the events are handled, and the shown one shows the restored selection.
+    void expectPanelsOnTheRestoredTree()
+    {
+        QApplication::processEvents();
+        const TreeNode* root = &config().root();
+        window.dock().forEachPanel([&](PanelKind, EditorPanel& panel) {
+            EXPECT_TRUE(!panel.shownNode() || panel.shownNode()->isWithin(root));
+        });
+        if (EditorPanel* shown = window.dock().currentPanel(); shown && shown->shownNode()) {
+            EXPECT_EQ(shown->shownNode(), window.selectedNode());
+            EXPECT_TRUE(shown->isEnabled());
+        }
     }
     bool expanded(TreeNode* node) const
     {
@@ -161,11 +186,14 @@ TEST_F(UndoTest, EveryKindOfChangeGoesBackAndForthToTheSameSavedConfiguration)
         EXPECT_FALSE(window.isModified());  // back where the file is
         EXPECT_FALSE(window.undoAction()->isEnabled());
         ASSERT_TRUE(window.redoAction()->isEnabled());
+        expectPanelsOnTheRestoredTree();
         window.redo();
         EXPECT_EQ(xml(), after);
         EXPECT_TRUE(window.isModified());
+        expectPanelsOnTheRestoredTree();
         window.undo();
         EXPECT_EQ(xml(), before);
+        expectPanelsOnTheRestoredTree();
     }
     EXPECT_TRUE(modals.unexpected().isEmpty()) << modals.unexpected().join(u'\n').toStdString();
 }
@@ -218,7 +246,7 @@ TEST_F(UndoTest, KeystrokesOfOneFieldMakeOneStep)
         storeScale(value, key);  // one store per keystroke
     EXPECT_EQ(window.history().stepCount(), 1u);
     const QString typed = xml();
-    now += 2000;  // a pause: the next keystroke starts a step of its own
+    pauseTyping();  // the next keystroke starts a step of its own
     storeScale(plainValue(device()), 42);
     EXPECT_EQ(window.history().stepCount(), 2u);
     // Another node, or the same node after a change of the tree's shape, starts a step.
@@ -238,6 +266,44 @@ TEST_F(UndoTest, KeystrokesOfOneFieldMakeOneStep)
     EXPECT_EQ(xml(), original);
 }
 
+TEST_F(UndoTest, TypingWritesTheDocumentOnceWhenTheStepCloses)
+{
+    TreeNode* value = plainValue(device());
+    select(value);
+    const QString original = xml();
+    const std::size_t writes = window.history().snapshotsTaken();
+    for (int key = 1; key <= 30; ++key, now += 100) storeScale(value, key);
+    EXPECT_EQ(window.history().snapshotsTaken(), writes);
+    EXPECT_TRUE(window.undoAction()->isEnabled());
+    const QString typed = xml();
+
+    // The timer firing before the clock has passed the window waits again.
+    ASSERT_TRUE(window.undoMergeTimer()->isActive());
+    QMetaObject::invokeMethod(window.undoMergeTimer(), "timeout");
+    EXPECT_TRUE(window.history().hasOpenStep());
+    EXPECT_TRUE(window.undoMergeTimer()->isActive());
+    pauseTyping();
+    EXPECT_EQ(window.history().snapshotsTaken(), writes + 1);
+
+    // Selecting another node closes the step before that node is changed.
+    storeScale(value, 99);
+    TreeNode* other = plainValue(device(1));
+    select(other);
+    EXPECT_FALSE(window.history().hasOpenStep());
+    const QString beforeOther = xml();
+    storeScale(other, 7);
+    // Undoing a step still open closes it first: redo comes back to it.
+    window.undo();
+    EXPECT_EQ(xml(), beforeOther);
+    window.redo();
+    EXPECT_NE(xml(), beforeOther);
+    window.undo();
+    window.undo();
+    EXPECT_EQ(xml(), typed);
+    window.undo();
+    EXPECT_EQ(xml(), original);
+}
+
 TEST_F(UndoTest, MemoryStaysBoundedByDroppingTheOldestSteps)
 {
     const qint64 documentSize = window.history().memoryUsed();
@@ -247,8 +313,8 @@ TEST_F(UndoTest, MemoryStaysBoundedByDroppingTheOldestSteps)
     select(value);
     QStringList states;
     for (int i = 1; i <= 8; ++i) {
-        now += 5000;
         storeScale(value, i);
+        pauseTyping();
         states << xml();
         EXPECT_LE(window.history().memoryUsed(), documentSize * 4);
     }

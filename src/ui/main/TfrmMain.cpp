@@ -53,8 +53,8 @@ TfrmMain::TfrmMain(ProgramDefaults defaults, QWidget* parent)
     setWindowTitle(mainWindowCaption());
     QApplication::setApplicationDisplayName(mainWindowCaption());
     strips_ = new MainToolStrips(*this, [this](CommandId id) { runCommand(id); });
-    history_ = std::make_unique<UndoHistory>();
     buildLayout();
+    adoptHistory(std::make_unique<UndoHistory>());
     setupUndoCommands();
     setupRecentFiles();
     buildTagToolItems();
@@ -148,6 +148,8 @@ void TfrmMain::installConfiguration(std::unique_ptr<Configuration> config)
 {
     // Panels may show nodes of the configuration being replaced.
     dock_->discardAll();
+    // Its history ends with it: a step still open has nothing left to take its document from.
+    history_->clear();
     if (config)
         config_ = std::move(config);
     auto* model = new ConfigTreeModel(config_->root(), this);
@@ -194,15 +196,19 @@ void TfrmMain::mainTreeChange(TreeNode* node)
         return;
     selectionBefore_ = captionPathOf(node);
     const PanelKind kind = panelFor(node);
-    // Names typed into the panel belong to the node it still shows, not to the new one.
+    // Names typed into the panel belong to the node it still shows, not to the new one. After
+    // undo or redo it still shows a node of the replaced configuration, where nothing is
+    // stored any more (the name was committed before).
     if (EditorPanel* shown = dock_->currentPanel();
-        shown && panelEditsName(dock_->currentKind())) {
+        shown && !restoringHistory_ && panelEditsName(dock_->currentKind())) {
         try {
             shown->FinishEnteringName();
         } catch (const UserError& e) {
             showError(this, e.message());
         }
     }
+    // What is stored from now on belongs to another node: the open step ends here.
+    closeUndoStep();
     updateCommandStates(node);
     showPanelFor(node, kind);
 }
@@ -250,6 +256,7 @@ void TfrmMain::forgetNodesWithin(const TreeNode& subtree)
 
 void TfrmMain::changeTreeStructure(TreeNode& root, const std::function<void()>& change)
 {
+    closeUndoStep();
     // Panels showing a node below `root` let go before the change may free it.
     dock_->forEachPanel([&root](PanelKind, EditorPanel& panel) {
         TreeNode* shown = panel.shownNode();

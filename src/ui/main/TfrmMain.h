@@ -3,6 +3,7 @@
 // of the selected node on the right, the commands above and the status below. It owns the
 // configuration it shows and swaps in a new one only when a file was read completely.
 
+#include <QEvent>
 #include <QMainWindow>
 #include <functional>
 #include <memory>
@@ -92,6 +93,15 @@ public:
     // Puts `history` in place of the window's own (tests give a clock and a memory limit) and
     // starts it at the configuration shown now.
     void setUndoHistory(std::unique_ptr<UndoHistory> history);
+    // Takes the document of the step still open (the keystrokes of one field), so that the
+    // next change starts a step of its own. Selecting another node, tree commands, undo, redo
+    // and saving do this themselves, and so does the merge timer once the step's merge window
+    // has passed.
+    void closeUndoStep();
+    QTimer* undoMergeTimer() const { return mergeTimer_; }
+    // Posted by undo and redo to free the configuration they replaced, with the lowest
+    // priority: the restored tree is repainted first, and the user does not wait for it.
+    static constexpr QEvent::Type kFreeReplacedEvent = QEvent::Type(QEvent::User + 1);
     QAction* undoAction() const { return undoAction_; }
     QAction* redoAction() const { return redoAction_; }
 
@@ -154,6 +164,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void customEvent(QEvent* event) override;
 
 private:
     void buildLayout();
@@ -199,6 +210,8 @@ private:
     void startHistory();
     void recordChange(TreeNode* node);
     std::optional<QByteArray> snapshotDocument();
+    void adoptHistory(std::unique_ptr<UndoHistory> history);
+    void mergeWindowTimeout();
     TreeViewState captureView() const;
     void restoreView(const TreeViewState& view);
     void restoreState(const UndoHistory::Restore& state);
@@ -258,6 +271,8 @@ private:
 
     std::unique_ptr<UndoHistory> history_;
     bool restoringHistory_ = false;
+    // The configuration undo or redo replaced, until its free event comes.
+    std::unique_ptr<Configuration> replaced_;
     // The view when the running tree command started: what undoing it shows again.
     std::optional<TreeViewState> commandView_;
     // Holds that view while the outermost command runs.
@@ -266,8 +281,11 @@ private:
         explicit CommandViewScope(TfrmMain& window)
             : view_(window.commandView_), owner_(!window.commandView_)
         {
-            if (owner_)
+            if (owner_) {
+                // A step still open ends before the command changes anything.
+                window.closeUndoStep();
                 view_ = window.captureView();
+            }
         }
         ~CommandViewScope()
         {
@@ -285,6 +303,7 @@ private:
     // The selected node as it was named when it was selected or last changed: a rename
     // stored since then is undone to this name.
     CaptionPath selectionBefore_;
+    QTimer* mergeTimer_ = nullptr;   // owned by this window; ends an open step
     QAction* undoAction_ = nullptr;  // owned by this window
     QAction* redoAction_ = nullptr;  // owned by this window
     QMenu* recentMenu_ = nullptr;    // owned by this window

@@ -148,6 +148,7 @@ bool TfrmMain::importDevices(const QString& path)
     TreeNode* channel = selectedNode();
     if (!channel || !channel->is(TNodeType::ntCommChannel))
         return false;
+    closeUndoStep();
     std::optional<QString> error;
     const int devicesBefore = channel->childCount();
     {

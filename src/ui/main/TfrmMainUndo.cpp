@@ -1,17 +1,22 @@
-// The main window's undo and redo: a snapshot of the binary settings document after every
-// committed change, restored by loading it as opening a file does.
+// The main window's undo and redo: a snapshot of the binary settings document for every step
+// of committed changes, taken when the step closes, restored by loading it as opening a file
+// does.
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 #include <QTreeView>
 #include <functional>
+#include <limits>
 #include <utility>
 
 #include "ConfigTreeModel.h"
 #include "MainToolStrips.h"
 #include "Messages.h"
+#include "PanelDock.h"
 #include "TfrmMain.h"
 #include "model/Configuration.h"
 #include "model/ModelError.h"
@@ -19,12 +24,18 @@
 #include "settings/FileCommands.h"
 #include "settings/SettingsDocument.h"
 #include "ui/FlagGuard.h"
+#include "ui/editors/EditorPanel.h"
 #include "ui/undo/CaptionPaths.h"
 
 namespace telmara {
 
 void TfrmMain::setupUndoCommands()
 {
+    mergeTimer_ = new QTimer(this);
+    mergeTimer_->setObjectName(QStringLiteral("undoMergeTimer"));
+    mergeTimer_->setSingleShot(true);
+    connect(mergeTimer_, &QTimer::timeout, this, &TfrmMain::mergeWindowTimeout);
+
     undoAction_ = new QAction(tr("&Undo"), this);
     undoAction_->setObjectName(QStringLiteral("actUndo"));
     undoAction_->setShortcut(QKeySequence::Undo);
@@ -54,8 +65,31 @@ void TfrmMain::setupUndoCommands()
 
 void TfrmMain::setUndoHistory(std::unique_ptr<UndoHistory> history)
 {
-    history_ = std::move(history);
+    adoptHistory(std::move(history));
     startHistory();
+}
+
+void TfrmMain::adoptHistory(std::unique_ptr<UndoHistory> history)
+{
+    history_ = std::move(history);
+    history_->setSnapshot([this] { return snapshotDocument(); });
+}
+
+void TfrmMain::closeUndoStep()
+{
+    if (mergeTimer_) mergeTimer_->stop();
+    if (!history_->hasOpenStep()) return;
+    history_->closeStep();
+    updateUndoActions();
+}
+
+void TfrmMain::mergeWindowTimeout()
+{
+    // The clock may say the window has not passed yet (a keystroke moved it on): wait again.
+    if (history_->closeIfMergeWindowEnded())
+        updateUndoActions();
+    else
+        mergeTimer_->start(static_cast<int>(history_->msUntilMergeWindowEnds().value_or(0)));
 }
 
 std::optional<QByteArray> TfrmMain::snapshotDocument()
@@ -70,6 +104,7 @@ std::optional<QByteArray> TfrmMain::snapshotDocument()
 
 void TfrmMain::startHistory()
 {
+    mergeTimer_->stop();
     structureChangesAtRecord_ = treeModel_->structureChanges();
     selectionBefore_ = captionPathOf(selectedNode());
     if (std::optional<QByteArray> document = snapshotDocument())
@@ -82,23 +117,20 @@ void TfrmMain::startHistory()
 void TfrmMain::recordChange(TreeNode* node)
 {
     if (restoringHistory_) return;
-    std::optional<QByteArray> document = snapshotDocument();
-    if (!document) {
-        history_->clear();
-        updateUndoActions();
-        return;
-    }
-    // Edits of one node follow each other into one step only while the tree keeps its shape
-    // (a node freed meanwhile may hand its address to another) and no command runs.
+    // The stores of one node keep their step open while the tree keeps its shape and no
+    // command runs: its document is taken once, when the step closes.
     const int structure = treeModel_->structureChanges();
-    const bool mergeable = node && !commandView_ && structure == structureChangesAtRecord_;
+    const bool keepOpen = node && !commandView_ && structure == structureChangesAtRecord_;
     structureChangesAtRecord_ = structure;
     TreeViewState after = captureView();
     TreeViewState before = commandView_ ? *commandView_ : after;
     if (!commandView_) before.selected = selectionBefore_;
     selectionBefore_ = after.selected;
-    history_->record(std::move(*document), std::move(before), std::move(after),
-                     mergeable ? reinterpret_cast<quintptr>(node) : 0);
+    history_->record(std::move(before), std::move(after), keepOpen);
+    if (const std::optional<qint64> left = history_->msUntilMergeWindowEnds())
+        mergeTimer_->start(static_cast<int>(*left));
+    else
+        mergeTimer_->stop();
     updateUndoActions();
 }
 
@@ -107,6 +139,8 @@ void TfrmMain::undo()
     if (modemTaskRunning() || !history_->canUndo()) return;
     // A name still being typed is a change of its own: it is stored and then undone.
     if (!commitPendingEdits()) return;
+    // A step still open (the field typed into) is closed and then undone.
+    closeUndoStep();
     if (std::optional<UndoHistory::Restore> state = history_->undo()) restoreState(*state);
 }
 
@@ -115,6 +149,7 @@ void TfrmMain::redo()
     if (modemTaskRunning() || !history_->canRedo()) return;
     if (!commitPendingEdits()) return;
     // The commit may have stored a change, which drops the steps to redo.
+    closeUndoStep();
     if (std::optional<UndoHistory::Restore> state = history_->redo()) restoreState(*state);
 }
 
@@ -136,18 +171,38 @@ void TfrmMain::restoreState(const UndoHistory::Restore& state)
     {
         // As opening swaps in a loaded configuration, but the panels keep their widgets and
         // only let go of their nodes, and the tree view keeps its model: a step back is
-        // shown about as fast as the document loads.
+        // shown about as fast as the document loads. Freeing the replaced configuration
+        // waits until the restored tree has been painted; until then the shown panel keeps
+        // its node and goes straight to the restored one (letting go first would disable
+        // and repaint every field of it).
         FlagGuard loading(fIsLoading);
-        forgetNodesWithin(config_->root());
-        const std::unique_ptr<Configuration> replaced = std::exchange(config_, std::move(loaded));
+        const EditorPanel* shown = dock_->currentPanel();
+        const TreeNode& replacedRoot = config_->root();
+        dock_->forEachPanel([&](PanelKind, EditorPanel& panel) {
+            if (&panel != shown && panel.shownNode() && panel.shownNode()->isWithin(&replacedRoot))
+                panel.UpdateDisplayData(nullptr);
+        });
+        const bool freePosted = replaced_ != nullptr;
+        replaced_ = std::exchange(config_, std::move(loaded));
+        if (!freePosted)
+            QCoreApplication::postEvent(this, new QEvent(kFreeReplacedEvent),
+                                        std::numeric_limits<int>::min());
         treeModel_->setRoot(config_->root());
         restoreView(state.view);
     }
     structureChangesAtRecord_ = treeModel_->structureChanges();
     mainTreeChange(selectedNode());
+    // The shown panel, when the restored selection took another one (or none).
+    forgetNodesWithin(replaced_->root());
     UpdateAllFormsWithNewGroups();
     setModified(!history_->atSavedState());
     updateUndoActions();
+}
+
+void TfrmMain::customEvent(QEvent* event)
+{
+    if (event->type() == kFreeReplacedEvent) replaced_.reset();
+    QMainWindow::customEvent(event);
 }
 
 TreeViewState TfrmMain::captureView() const

@@ -1,6 +1,7 @@
 #include "UndoHistory.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
 
 namespace telmara {
 namespace {
@@ -38,11 +39,69 @@ void UndoHistory::clear()
     current_ = 0;
     saved_.reset();
     memoryUsed_ = 0;
-    breakMerge();
+    open_.reset();
 }
 
-void UndoHistory::record(QByteArray document, TreeViewState viewBefore, TreeViewState viewAfter,
-                         quintptr mergeKey)
+void UndoHistory::record(TreeViewState viewBefore, TreeViewState viewAfter, bool keepOpen)
+{
+    const qint64 now = clock_();
+    if (open_) {
+        open_->viewAfter = std::move(viewAfter);
+        open_->lastChange = now;
+    } else {
+        dropRedoSteps();
+        open_ = OpenStep{std::move(viewBefore), std::move(viewAfter), now};
+    }
+    if (!keepOpen) closeStep();
+}
+
+void UndoHistory::record(QByteArray document, TreeViewState viewBefore, TreeViewState viewAfter)
+{
+    if (open_) viewBefore = std::exchange(open_, std::nullopt)->viewBefore;
+    dropRedoSteps();
+    addStep(std::move(document), std::move(viewBefore), std::move(viewAfter));
+}
+
+bool UndoHistory::closeStep()
+{
+    if (!open_) return true;
+    OpenStep step = std::exchange(open_, std::nullopt).value();
+    std::optional<QByteArray> document = snapshot_ ? snapshot_() : std::nullopt;
+    if (snapshot_) ++snapshotsTaken_;
+    if (!document) {
+        clear();
+        return false;
+    }
+    addStep(std::move(*document), std::move(step.viewBefore), std::move(step.viewAfter));
+    return true;
+}
+
+std::optional<qint64> UndoHistory::msUntilMergeWindowEnds() const
+{
+    if (!open_) return std::nullopt;
+    // The window includes its last millisecond: a change then still joins the step.
+    return std::max<qint64>(0, open_->lastChange + mergeWindowMs_ + 1 - clock_());
+}
+
+bool UndoHistory::closeIfMergeWindowEnded()
+{
+    const std::optional<qint64> left = msUntilMergeWindowEnds();
+    if (!left) return true;
+    if (*left > 0) return false;
+    closeStep();
+    return true;
+}
+
+void UndoHistory::dropRedoSteps()
+{
+    while (canRedo()) {
+        memoryUsed_ -= entries_.back().document.size();
+        entries_.pop_back();
+    }
+    if (saved_ && *saved_ > current_) saved_.reset();
+}
+
+void UndoHistory::addStep(QByteArray document, TreeViewState viewBefore, TreeViewState viewAfter)
 {
     if (entries_.empty()) {
         // Without the state before the change there is nothing to go back to: the history
@@ -51,26 +110,9 @@ void UndoHistory::record(QByteArray document, TreeViewState viewBefore, TreeView
         saved_.reset();
         return;
     }
-    const qint64 now = clock_();
-    while (canRedo()) {
-        memoryUsed_ -= entries_.back().document.size();
-        entries_.pop_back();
-    }
-    if (saved_ && *saved_ > current_) saved_.reset();
-    const bool merge = mergeKey != 0 && mergeKey == mergeKey_ && current_ > 0 &&
-                       now - mergeTime_ <= mergeWindowMs_;
-    if (merge) {
-        Entry& last = entries_[current_];
-        memoryUsed_ += document.size() - last.document.size();
-        last.document = std::move(document);
-        last.viewAfter = std::move(viewAfter);
-    } else {
-        memoryUsed_ += document.size();
-        entries_.push_back(Entry{std::move(document), std::move(viewBefore), std::move(viewAfter)});
-        current_ = entries_.size() - 1;
-    }
-    mergeKey_ = mergeKey;
-    mergeTime_ = now;
+    memoryUsed_ += document.size();
+    entries_.push_back(Entry{std::move(document), std::move(viewBefore), std::move(viewAfter)});
+    current_ = entries_.size() - 1;
     enforceLimit();
 }
 
@@ -92,8 +134,7 @@ void UndoHistory::enforceLimit()
 
 std::optional<UndoHistory::Restore> UndoHistory::undo()
 {
-    if (!canUndo()) return std::nullopt;
-    breakMerge();
+    if (!closeStep() || !canUndo()) return std::nullopt;
     const Entry& undone = entries_[current_];
     --current_;
     return Restore{entries_[current_].document, undone.viewBefore};
@@ -101,8 +142,7 @@ std::optional<UndoHistory::Restore> UndoHistory::undo()
 
 std::optional<UndoHistory::Restore> UndoHistory::redo()
 {
-    if (!canRedo()) return std::nullopt;
-    breakMerge();
+    if (!closeStep() || !canRedo()) return std::nullopt;
     ++current_;
     const Entry& redone = entries_[current_];
     return Restore{redone.document, redone.viewAfter};
@@ -110,10 +150,9 @@ std::optional<UndoHistory::Restore> UndoHistory::redo()
 
 void UndoHistory::markSaved()
 {
-    if (entries_.empty()) return;
-    saved_ = current_;
     // A later keystroke must not fold into the state that is now in the file.
-    breakMerge();
+    if (!closeStep() || entries_.empty()) return;
+    saved_ = current_;
 }
 
 }  // namespace telmara

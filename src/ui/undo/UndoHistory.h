@@ -1,7 +1,12 @@
 #pragma once
 // The undo history of one configuration: whole binary settings documents, one per step, with
 // the tree view's selection and expanded branches around each change. Knows no widgets; the
-// window writes and loads the documents and shows the views.
+// window writes (through the snapshot function) and loads the documents and shows the views.
+//
+// Writing the document of a large configuration takes tens of milliseconds, too long for every
+// keystroke of a field. So a change only opens (or extends) the newest step; its document is
+// taken once, when the step closes: before the next change that starts a step of its own,
+// when the merge window has passed, before undo, redo and saving, or whenever it is asked for.
 
 #include <QByteArray>
 #include <QList>
@@ -28,11 +33,15 @@ class UndoHistory {
 public:
     // Milliseconds of a monotonic clock.
     using Clock = std::function<qint64()>;
+    // Writes the configuration as it is now; nothing when it cannot be written.
+    using Snapshot = std::function<std::optional<QByteArray>()>;
     static constexpr qint64 kDefaultMemoryLimit = 64 * 1024 * 1024;
     static constexpr qint64 kDefaultMergeWindowMs = 1500;
 
     explicit UndoHistory(qint64 memoryLimit = kDefaultMemoryLimit,
                          qint64 mergeWindowMs = kDefaultMergeWindowMs, Clock clock = {});
+
+    void setSnapshot(Snapshot snapshot) { snapshot_ = std::move(snapshot); }
 
     // Starts a new history whose only state is `document`, taken as saved.
     void reset(QByteArray document, TreeViewState view);
@@ -40,16 +49,32 @@ public:
     void clear();
     bool isEmpty() const { return entries_.empty(); }
 
-    // The configuration became `document` through one change; `viewBefore` is what the view
-    // showed when the change started, `viewAfter` what it shows now. A change with the same
-    // `mergeKey` (never 0) as the one recorded just before, within the merge window, replaces
-    // that step instead of adding one: the keystrokes of one field make one step. Steps that
-    // could be redone are dropped.
-    void record(QByteArray document, TreeViewState viewBefore, TreeViewState viewAfter,
-                quintptr mergeKey = 0);
+    // The configuration changed; `viewBefore` is what the view showed when the change started,
+    // `viewAfter` what it shows now. The change joins the open step, if any (its document was
+    // not taken and can no longer be told apart from this change), or opens a new one, which
+    // drops the steps that could be redone. With `keepOpen` the step stays open for the next
+    // changes until it is closed (the caller closes it before a change of another kind, and
+    // the merge window after the last change ends it), so the keystrokes of one field make
+    // one step; without, it is closed at once.
+    void record(TreeViewState viewBefore, TreeViewState viewAfter, bool keepOpen = false);
+    // As `record`, with the document given instead of taken: the step is closed at once.
+    void record(QByteArray document, TreeViewState viewBefore, TreeViewState viewAfter);
 
-    bool canUndo() const { return current_ > 0; }
-    bool canRedo() const { return current_ + 1 < entries_.size(); }
+    // Takes the document of the open step, so that the next change starts a step of its own.
+    // False when the snapshot failed: the history is then cleared (its steps could no longer
+    // be told apart from the changes after them).
+    bool closeStep();
+    bool hasOpenStep() const { return open_.has_value(); }
+    // Milliseconds until the open step's merge window has passed (0 when it has); nothing
+    // without an open step.
+    std::optional<qint64> msUntilMergeWindowEnds() const;
+    // Closes the open step when its merge window has passed; false when it is still open.
+    bool closeIfMergeWindowEnded();
+    // How many documents the snapshot function has written.
+    std::size_t snapshotsTaken() const { return snapshotsTaken_; }
+
+    bool canUndo() const { return current_ > 0 || open_; }
+    bool canRedo() const { return !open_ && current_ + 1 < entries_.size(); }
 
     struct Restore {
         QByteArray document;
@@ -57,19 +82,22 @@ public:
     };
     // Moves one step back (forward) and returns the document to load and the view to show:
     // the view from before the undone change, or after the redone one. Nothing when there is
-    // no such step.
+    // no such step. An open step is closed first.
     std::optional<Restore> undo();
     std::optional<Restore> redo();
 
-    // The current state is the one in the file.
+    // The current state is the one in the file (an open step is closed first).
     void markSaved();
     // Whether the current state is the one last saved (or opened).
-    bool atSavedState() const { return saved_ && *saved_ == current_; }
+    bool atSavedState() const { return !open_ && saved_ && *saved_ == current_; }
 
     // Bytes held by the documents; kept at or below the limit by dropping the oldest steps
     // (the current state itself is always kept).
     qint64 memoryUsed() const { return memoryUsed_; }
-    std::size_t stepCount() const { return entries_.empty() ? 0 : entries_.size() - 1; }
+    std::size_t stepCount() const
+    {
+        return (entries_.empty() ? 0 : entries_.size() - 1) + (open_ ? 1 : 0);
+    }
 
 private:
     struct Entry {
@@ -77,8 +105,15 @@ private:
         TreeViewState viewBefore;  // the view when the change leading here started
         TreeViewState viewAfter;   // the view once it was made
     };
+    // A step whose document is not taken yet.
+    struct OpenStep {
+        TreeViewState viewBefore;
+        TreeViewState viewAfter;
+        qint64 lastChange;
+    };
+    void addStep(QByteArray document, TreeViewState viewBefore, TreeViewState viewAfter);
+    void dropRedoSteps();
     void enforceLimit();
-    void breakMerge() { mergeKey_ = 0; }
 
     qint64 memoryLimit_;
     qint64 mergeWindowMs_;
@@ -87,8 +122,9 @@ private:
     std::size_t current_ = 0;
     std::optional<std::size_t> saved_;
     qint64 memoryUsed_ = 0;
-    quintptr mergeKey_ = 0;  // of the last recorded step while it may still take a change
-    qint64 mergeTime_ = 0;
+    Snapshot snapshot_;
+    std::optional<OpenStep> open_;
+    std::size_t snapshotsTaken_ = 0;
 };
 
 }  // namespace telmara
