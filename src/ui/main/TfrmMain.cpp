@@ -157,7 +157,11 @@ void TfrmMain::installConfiguration(std::unique_ptr<Configuration> config)
         return canDrop(source, target);
     };
     model->drop = [this](TreeNode* source, TreeNode* target) { return drop(source, target); };
+    // The view makes a new selection model for the new tree model and leaves the old one
+    // to its owner: without this, every open would leave one behind.
+    QItemSelectionModel* oldSelection = tree_->selectionModel();
     tree_->setModel(model);
+    delete oldSelection;
     treeFilter_->setModel(model);
     delete treeModel_;
     treeModel_ = model;
