@@ -331,8 +331,7 @@ void TfrmValue::store(bool resort)
     if (storingBlocked() || !fData || !node) return;
     const ValueEditorInput now = collectInput();
     ValueEditorInput in = now;
-    if (in.bitNum == shownInput_.bitNum) in.bitNum.reset();
-    if (in.decimalPlaces == shownInput_.decimalPlaces) in.decimalPlaces.reset();
+    keepUntouchedNumbers(in, shownInput_);
     const ValueEditorInput before = valueEditorInput(*fData);
     storeValueEditorInput(*fData, in);
     shownInput_ = now;
