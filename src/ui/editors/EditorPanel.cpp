@@ -1,6 +1,7 @@
 #include "EditorPanel.h"
 
 #include "EditorHost.h"
+#include "shared/NameCommitter.h"
 
 namespace telmara {
 
@@ -9,6 +10,17 @@ EditorPanel::EditorPanel(EditorHost& host, QWidget* parent) : QWidget(parent), h
 bool EditorPanel::storingBlocked() const
 {
     return selfUpdate_ || host_.isLoading() || host_.isAbGroupUpdating();
+}
+
+NameCommitter* EditorPanel::newNameCommitter(QLineEdit& field, const NameFieldRule& rule,
+                                             std::function<QString*()> stored)
+{
+    return new NameCommitter(
+        host_, field, rule,
+        [this, stored = std::move(stored)] {
+            return NameCommitter::Target{shownNode(), stored()};
+        },
+        [this] { return storingBlocked(); });
 }
 
 }  // namespace telmara
