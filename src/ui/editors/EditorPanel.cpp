@@ -1,6 +1,7 @@
 #include "EditorPanel.h"
 
 #include "EditorHost.h"
+#include "model/TreeNode.h"
 #include "shared/NameCommitter.h"
 
 namespace telmara {
@@ -21,6 +22,13 @@ NameCommitter* EditorPanel::newNameCommitter(QLineEdit& field, const NameFieldRu
             return NameCommitter::Target{shownNode(), stored()};
         },
         [this] { return storingBlocked(); });
+}
+
+void EditorPanel::redisplayAfterCommit(NameCommitter* committer)
+{
+    connect(committer, &NameCommitter::committed, this, [this](TreeNode* node) {
+        if (node == shownNode()) UpdateDisplayData(node);
+    });
 }
 
 }  // namespace telmara

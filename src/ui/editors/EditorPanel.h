@@ -42,6 +42,9 @@ protected:
     // gives the record's field, or null when the panel shows nothing.
     NameCommitter* newNameCommitter(QLineEdit& field, const NameFieldRule& rule,
                                     std::function<QString*()> stored);
+    // Shows the node again after `committer` stored a text while the panel still shows it:
+    // the commit may have rewritten references the panel shows.
+    void redisplayAfterCommit(NameCommitter* committer);
 
     bool selfUpdate_ = false;
 

@@ -163,9 +163,7 @@ void TfrmCommand::connectControls()
     connect(ValsGrid, &QTableWidget::itemChanged, this, &TfrmCommand::onCellChanged);
 
     for (NameCommitter* committer : {nameCommitter_, aliasCommitter_})
-        connect(committer, &NameCommitter::committed, this, [this](TreeNode* node) {
-            if (node == shownNode()) UpdateDisplayData(node);
-        });
+        redisplayAfterCommit(committer);
 }
 
 void TfrmCommand::UpdateDisplayData(TreeNode* node)

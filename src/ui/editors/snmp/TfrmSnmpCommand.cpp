@@ -114,9 +114,7 @@ void TfrmSnmpCommand::connectControls()
         });
     });
     for (NameCommitter* committer : {nameCommitter_, aliasCommitter_})
-        connect(committer, &NameCommitter::committed, this, [this](TreeNode* node) {
-            if (node == shownNode()) UpdateDisplayData(node);
-        });
+        redisplayAfterCommit(committer);
 }
 
 void TfrmSnmpCommand::applyLayout(TProtocol protocol)

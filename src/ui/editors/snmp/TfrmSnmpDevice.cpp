@@ -84,9 +84,7 @@ TfrmSnmpDevice::TfrmSnmpDevice(EditorHost& host, QWidget* parent)
     connect(edtAskGroup, &RecipientGroupCombo::groupChosen, this, [this](int id) {
         store([id](TSnmpDevice& d) { return assignField(d.AskGroup, id); });
     });
-    connect(nameCommitter_, &NameCommitter::committed, this, [this](TreeNode* node) {
-        if (node == shownNode()) UpdateDisplayData(node);
-    });
+    redisplayAfterCommit(nameCommitter_);
     installWheelFilter(this);
     FillAbonentGroupsList();
 }

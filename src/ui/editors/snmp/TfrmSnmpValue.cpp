@@ -167,9 +167,7 @@ void TfrmSnmpValue::connectControls()
 
     // A committed name or alias may have rewritten references shown in the action panels.
     for (NameCommitter* committer : {nameCommitter_, aliasCommitter_})
-        connect(committer, &NameCommitter::committed, this, [this](TreeNode* node) {
-            if (node == shownNode()) UpdateDisplayData(node);
-        });
+        redisplayAfterCommit(committer);
 }
 
 void TfrmSnmpValue::UpdateDisplayData(TreeNode* node)

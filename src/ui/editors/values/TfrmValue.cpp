@@ -184,9 +184,7 @@ void TfrmValue::connectControls()
 
     // A committed name or alias may have rewritten references shown in the action panels.
     for (NameCommitter* committer : {nameCommitter_, aliasCommitter_})
-        connect(committer, &NameCommitter::committed, this, [this](TreeNode* node) {
-            if (node == shownNode()) UpdateDisplayData(node);
-        });
+        redisplayAfterCommit(committer);
 }
 
 void TfrmValue::UpdateDisplayData(TreeNode* node)
