@@ -69,22 +69,11 @@ std::uint8_t snmpTypeAfterUseBit(bool useBitNow, std::uint8_t chosenType)
 
 SnmpValueInput snmpValueInput(const TSNMPValue& v)
 {
-    const auto has = [&v](TTagOption o) { return v.Options.contains(o); };
     SnmpValueInput in;
+    readValueProcessing(v, in);
     in.oid = v.Oid;
     in.reading = v.Reading;
     in.valueType = v.ValueType;
-    in.useBit = has(TTagOption::toUseBit);
-    in.bitNum = v.BitNum;
-    in.useScaling = has(TTagOption::toUseScaling);
-    in.scaleMultiply = has(TTagOption::toScaleMultiply);
-    in.scaleCoef = v.ScaleCoef;
-    in.scaleOffset = v.ScaleOffset;
-    in.decimalPlaces = v.DecimalPlaces;
-    in.doNotSaveToDB = has(TTagOption::toDoNotSaveToDB);
-    in.useIgnoreInterval = has(TTagOption::toUseIgnoreInterval);
-    in.ignoreChange = v.IgnoreChange;
-    in.doActionsAlways = v.Options2.contains(TTagOption2::toDoActionsAlways);
     return in;
 }
 
@@ -93,8 +82,7 @@ SnmpValueInput snmpEditedInput(const SnmpValueInput& now, const SnmpValueInput& 
     SnmpValueInput in = now;
     keepIfShown(in.reading, shown.reading);
     keepIfShown(in.valueType, shown.valueType);
-    keepIfShown(in.bitNum, shown.bitNum);
-    keepIfShown(in.decimalPlaces, shown.decimalPlaces);
+    keepUntouchedNumbers(in, shown);
     return in;
 }
 
@@ -103,17 +91,7 @@ void storeSnmpValueInput(TSNMPValue& v, const SnmpValueInput& in)
     v.Oid = in.oid;
     if (in.reading) v.Reading = *in.reading;
     if (in.valueType) v.ValueType = *in.valueType;
-    if (in.bitNum) v.BitNum = *in.bitNum;
-    v.ScaleCoef = in.scaleCoef;
-    v.ScaleOffset = in.scaleOffset;
-    if (in.decimalPlaces) v.DecimalPlaces = *in.decimalPlaces;
-    v.IgnoreChange = in.ignoreChange;
-    v.Options.set(TTagOption::toUseBit, in.useBit);
-    v.Options.set(TTagOption::toUseScaling, in.useScaling);
-    v.Options.set(TTagOption::toScaleMultiply, in.scaleMultiply);
-    v.Options.set(TTagOption::toUseIgnoreInterval, in.useIgnoreInterval);
-    v.Options.set(TTagOption::toDoNotSaveToDB, in.doNotSaveToDB);
-    v.Options2.set(TTagOption2::toDoActionsAlways, in.doActionsAlways);
+    storeValueProcessing(v, in);
 }
 
 QStringList snmpDataTypeNames()

@@ -13,6 +13,7 @@
 #include "Enums.h"
 #include "ModbusTagChoices.h"
 #include "TagRecords.h"
+#include "ValueProcessingInput.h"
 
 namespace telmara {
 
@@ -41,21 +42,10 @@ inline constexpr int kSnmpMaxDecimalPlaces = 16;
 // Everything the value editor writes besides names and actions. Optional fields are those a
 // control may show differently from the record (a code without an item or button, a number
 // beyond a spin's range): empty means the user did not change it and the record keeps its own.
-struct SnmpValueInput {
+struct SnmpValueInput : ValueProcessingInput {
     QString oid;
     std::optional<std::uint8_t> reading;
     std::optional<std::uint8_t> valueType;
-    bool useBit = false;
-    std::optional<std::uint8_t> bitNum;
-    bool useScaling = false;
-    bool scaleMultiply = false;
-    double scaleCoef = 1.0;
-    double scaleOffset = 0;
-    std::optional<std::uint8_t> decimalPlaces;
-    bool doNotSaveToDB = false;
-    bool useIgnoreInterval = false;
-    float ignoreChange = 0;
-    bool doActionsAlways = false;
 
     bool operator==(const SnmpValueInput&) const = default;
 };

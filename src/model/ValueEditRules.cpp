@@ -49,27 +49,16 @@ bool doNotSaveChoiceEnabled(const TreeNode* valueNode)
 
 ValueEditorInput valueEditorInput(const TValueRec& v)
 {
-    const auto has = [&v](TTagOption o) { return v.Options.contains(o); };
     ValueEditorInput in;
+    readValueProcessing(v, in);
     in.readFunc = v.ReadFunc;
     in.valueType = v.ValueType;
     in.reading = v.Reading;
     in.adress = v.Adress;
-    in.useBit = has(TTagOption::toUseBit);
-    in.bitNum = v.BitNum;
-    in.reverseBytes = has(TTagOption::toReverseBytes);
-    in.reverseWords = has(TTagOption::toReverseWords);
-    in.useNullValue = has(TTagOption::toUseNullValue);
+    in.reverseBytes = v.Options.contains(TTagOption::toReverseBytes);
+    in.reverseWords = v.Options.contains(TTagOption::toReverseWords);
+    in.useNullValue = v.Options.contains(TTagOption::toUseNullValue);
     in.nullValue = v.NullValue;
-    in.useScaling = has(TTagOption::toUseScaling);
-    in.scaleMultiply = has(TTagOption::toScaleMultiply);
-    in.scaleCoef = v.ScaleCoef;
-    in.scaleOffset = v.ScaleOffset;
-    in.decimalPlaces = v.DecimalPlaces;
-    in.doNotSaveToDB = has(TTagOption::toDoNotSaveToDB);
-    in.useIgnoreInterval = has(TTagOption::toUseIgnoreInterval);
-    in.ignoreChange = v.IgnoreChange;
-    in.doActionsAlways = v.Options2.contains(TTagOption2::toDoActionsAlways);
     return in;
 }
 
@@ -79,22 +68,11 @@ void storeValueEditorInput(TValueRec& v, const ValueEditorInput& in)
     if (in.valueType) v.ValueType = *in.valueType;
     if (in.reading) v.Reading = *in.reading;
     v.Adress = in.adress;
-    if (in.bitNum) v.BitNum = *in.bitNum;
     v.NullValue = in.nullValue;
-    v.ScaleCoef = in.scaleCoef;
-    v.ScaleOffset = in.scaleOffset;
-    if (in.decimalPlaces) v.DecimalPlaces = *in.decimalPlaces;
-    v.IgnoreChange = in.ignoreChange;
-
-    v.Options.set(TTagOption::toUseBit, in.useBit);
+    storeValueProcessing(v, in);
     v.Options.set(TTagOption::toReverseBytes, in.reverseBytes);
     v.Options.set(TTagOption::toReverseWords, in.reverseWords);
-    v.Options.set(TTagOption::toUseScaling, in.useScaling);
-    v.Options.set(TTagOption::toScaleMultiply, in.scaleMultiply);
-    v.Options.set(TTagOption::toUseIgnoreInterval, in.useIgnoreInterval);
-    v.Options.set(TTagOption::toDoNotSaveToDB, in.doNotSaveToDB);
     v.Options.set(TTagOption::toUseNullValue, in.useNullValue);
-    v.Options2.set(TTagOption2::toDoActionsAlways, in.doActionsAlways);
 }
 
 }  // namespace telmara

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "Enums.h"
+#include "ValueProcessingInput.h"
 
 namespace telmara {
 
@@ -46,26 +47,15 @@ bool doNotSaveChoiceEnabled(const TreeNode* valueNode);
 // or button) are optional: empty means the control shows no choice of the user's, and the
 // record keeps its own. No button is checked only for such a stored code: the user cannot
 // uncheck a button.
-struct ValueEditorInput {
+struct ValueEditorInput : ValueProcessingInput {
     std::optional<std::uint8_t> readFunc;
     std::optional<std::uint8_t> valueType;
     std::optional<TValueReadingType> reading;
     std::uint16_t adress = 0;
-    bool useBit = false;
-    std::optional<std::uint8_t> bitNum;
     bool reverseBytes = false;
     bool reverseWords = false;
     bool useNullValue = false;
     std::int64_t nullValue = 0;
-    bool useScaling = false;
-    bool scaleMultiply = false;
-    double scaleCoef = 1.0;
-    double scaleOffset = 0;
-    std::optional<std::uint8_t> decimalPlaces;
-    bool doNotSaveToDB = false;
-    bool useIgnoreInterval = false;
-    float ignoreChange = 0;
-    bool doActionsAlways = false;
 
     bool operator==(const ValueEditorInput&) const = default;
 };

@@ -3,13 +3,18 @@
 // of one node in place; the window calls these entry points and nothing else.
 
 #include <QWidget>
+#include <functional>
 
 #include "ui/FlagGuard.h"
+
+class QLineEdit;
 
 namespace telmara {
 
 class EditorHost;
+class NameCommitter;
 class TreeNode;
+struct NameFieldRule;
 
 class EditorPanel : public QWidget {
     Q_OBJECT
@@ -33,11 +38,18 @@ protected:
     // True when the panel must not store anything: while it fills itself, while the tree
     // is loading, or while groups are redistributed.
     bool storingBlocked() const;
+    // A committer of a name or alias field of the shown node's record, under `rule`; `stored`
+    // gives the record's field, or null when the panel shows nothing.
+    NameCommitter* newNameCommitter(QLineEdit& field, const NameFieldRule& rule,
+                                    std::function<QString*()> stored);
+    // Shows the node again after `committer` stored a text while the panel still shows it:
+    // the commit may have rewritten references the panel shows.
+    void redisplayAfterCommit(NameCommitter* committer);
 
     bool selfUpdate_ = false;
 
 private:
-    EditorHost& host_;   // not owned; outlives every panel
+    EditorHost& host_;          // not owned; outlives every panel
     TreeNode* node_ = nullptr;  // not owned
 };
 

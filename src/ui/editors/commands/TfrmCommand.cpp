@@ -18,6 +18,8 @@
 #include "model/TreeNode.h"
 #include "model/ValueTypes.h"
 #include "ui/editors/EditorHost.h"
+#include "ui/editors/shared/CommandReplyControls.h"
+#include "ui/editors/shared/EditorControls.h"
 #include "ui/editors/shared/ExactDoubleSpinBox.h"
 #include "ui/editors/shared/Int64SpinBox.h"
 #include "ui/editors/shared/NameCommitter.h"
@@ -28,15 +30,7 @@
 namespace telmara {
 namespace {
 
-constexpr int kResultCount = 4;
 constexpr double kSpinLimit = 1e9;
-
-QLabel* buddyLabel(const QString& text, QWidget* buddy, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setBuddy(buddy);
-    return label;
-}
 
 }  // namespace
 
@@ -70,8 +64,8 @@ TfrmCommand::TfrmCommand(EditorHost& host, QWidget* parent)
     edtScaleAct->setObjectName(QStringLiteral("edtScaleAct"));
     edtScaleTo->setObjectName(QStringLiteral("edtScaleTo"));
     ValsGrid->setObjectName(QStringLiteral("ValsGrid"));
-    edtAlarmGroup->setObjectName(QStringLiteral("edtAlarmGroup"));
-    edtCommandResult->setObjectName(QStringLiteral("edtCommandResult"));
+    reply_ = {edtAlarmGroup, edtCommandResult};
+    reply_.setUp();
 
     for (const FunctionChoice& f : modbusWriteFunctions())
         edtFunc->addChoice(f.number, choiceText(f.caption));
@@ -83,7 +77,6 @@ TfrmCommand::TfrmCommand(EditorHost& host, QWidget* parent)
     edtScaleAct->addItems(scaleOperationTexts());
     edtScaleTo->setDecimals(4);
     edtScaleTo->setRange(-kSpinLimit, kSpinLimit);
-    edtCommandResult->addItems(commandResultTexts());
     // The swap options of a command are kept as stored but not offered.
     edtReverseBytes->hide();
     edtReverseWords->hide();
@@ -94,20 +87,10 @@ TfrmCommand::TfrmCommand(EditorHost& host, QWidget* parent)
     ValsGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     ValsGrid->horizontalHeader()->setStretchLastSection(true);
 
-    using Target = NameCommitter::Target;
-    const auto blocked = [this] { return storingBlocked(); };
-    nameCommitter_ = new NameCommitter(
-        host, *edtName, namerule::commandName,
-        [this] {
-            return Target{shownNode(), fData ? &fData->Name : nullptr};
-        },
-        blocked);
-    aliasCommitter_ = new NameCommitter(
-        host, *edtAlias, namerule::commandAlias,
-        [this] {
-            return Target{shownNode(), fData ? &fData->Alias : nullptr};
-        },
-        blocked);
+    nameCommitter_ = newNameCommitter(*edtName, namerule::commandName,
+                                      [this] { return fData ? &fData->Name : nullptr; });
+    aliasCommitter_ = newNameCommitter(*edtAlias, namerule::commandAlias,
+                                       [this] { return fData ? &fData->Alias : nullptr; });
 
     buildLayout();
     connectControls();
@@ -149,20 +132,13 @@ void TfrmCommand::buildLayout()
         this);
     explanation->setWordWrap(true);
 
-    auto* bottom = new QGridLayout;
-    bottom->addWidget(buddyLabel(tr("From subscribers"), edtAlarmGroup, this), 0, 0);
-    bottom->addWidget(edtAlarmGroup, 0, 1, Qt::AlignLeft);
-    bottom->addWidget(buddyLabel(tr("Command process result"), edtCommandResult, this), 1, 0);
-    bottom->addWidget(edtCommandResult, 1, 1, Qt::AlignLeft);
-    bottom->setColumnStretch(1, 1);
-
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(names);
     layout->addLayout(choices);
     layout->addLayout(grid);
     layout->addWidget(explanation);
     layout->addWidget(ValsGrid, 1);
-    layout->addLayout(bottom);
+    layout->addLayout(reply_.newLayout(this));
 }
 
 void TfrmCommand::connectControls()
@@ -187,9 +163,7 @@ void TfrmCommand::connectControls()
     connect(ValsGrid, &QTableWidget::itemChanged, this, &TfrmCommand::onCellChanged);
 
     for (NameCommitter* committer : {nameCommitter_, aliasCommitter_})
-        connect(committer, &NameCommitter::committed, this, [this](TreeNode* node) {
-            if (node == shownNode()) UpdateDisplayData(node);
-        });
+        redisplayAfterCommit(committer);
 }
 
 void TfrmCommand::UpdateDisplayData(TreeNode* node)
@@ -218,14 +192,12 @@ void TfrmCommand::UpdateDisplayData(TreeNode* node)
     edtReverseBytes->setChecked(c.ReverseBytes);
     edtReverseWords->setChecked(c.ReverseWords);
 
-    edtAlarmGroup->showGroup(shownAcceptGroup(host().configuration().recipients(), c.AcceptGroup));
     edtUseScale->setChecked(c.UseScaling);
     edtScaleAct->setCurrentIndex(c.ScaleMultiply ? 1 : 0);
     // A previous number outside the usual range widened it; start from the usual range.
     edtScaleTo->setRange(-kSpinLimit, kSpinLimit);
     edtScaleTo->setValue(c.ScaleCoef);
-    const int result = ord(c.CommandSendReaction);
-    edtCommandResult->setCurrentIndex(result < kResultCount ? result : -1);
+    reply_.show(host().configuration().recipients(), c.AcceptGroup, c.CommandSendReaction);
     applyControlRules();
     refreshGrid();
 }
@@ -326,10 +298,7 @@ void TfrmCommand::FinishEnteringName()
 void TfrmCommand::FillAbonentGroupsList()
 {
     SelfUpdateGuard guard(selfUpdate_);
-    edtAlarmGroup->fill(host().configuration().recipients());
-    if (fData)
-        edtAlarmGroup->showGroup(
-            shownAcceptGroup(host().configuration().recipients(), fData->AcceptGroup));
+    reply_.refill(host().configuration().recipients(), fData ? &fData->AcceptGroup : nullptr);
 }
 
 }  // namespace telmara

@@ -5,6 +5,7 @@
 
 #include "model/CommandEditRules.h"
 #include "ui/editors/EditorPanel.h"
+#include "ui/editors/shared/CommandReplyControls.h"
 
 class QCheckBox;
 class QComboBox;
@@ -68,6 +69,7 @@ private:
     QComboBox* edtCommandResult;
     NameCommitter* nameCommitter_;
     NameCommitter* aliasCommitter_;
+    CommandReplyControls reply_;  // views of the two reply choices above
 };
 
 }  // namespace telmara

@@ -36,13 +36,6 @@ bool assign(Field& field, Value value)
     return true;
 }
 
-void showGroupOrEmpty(RecipientGroupCombo& combo, int id)
-{
-    // A group that no longer exists shows as "Empty group"; the record keeps its id until
-    // the user chooses (the document writer resets ids without a group).
-    if (!combo.showGroup(id)) combo.showGroup(kEmptyGroupId);
-}
-
 }  // namespace
 
 template <typename Write>
@@ -73,13 +66,8 @@ TfrmDevice::TfrmDevice(EditorHost& host, QWidget* parent)
       edtGenAlarmCommunicationStart(
           new QCheckBox(tr("Generate Event in case of communication restore"), this)),
       edtReserved(new QCheckBox(tr("Reserv"), this)),
-      nameCommitter_(new NameCommitter(
-          host, *edtName, namerule::device,
-          [this] {
-              return NameCommitter::Target{fData ? shownNode() : nullptr,
-                                           fData ? &fData->Name : nullptr};
-          },
-          [this] { return storingBlocked(); }))
+      nameCommitter_(newNameCommitter(*edtName, namerule::device,
+                                      [this] { return fData ? &fData->Name : nullptr; }))
 {
     edtName->setObjectName(QStringLiteral("edtName"));
     edtName->setMaxLength(255);
@@ -247,8 +235,8 @@ void TfrmDevice::UpdateDisplayData(TreeNode* node)
 void TfrmDevice::showGroups()
 {
     if (!fData) return;
-    showGroupOrEmpty(*edtAlarmCommunicationGroup, fData->AlarmCommGroup);
-    showGroupOrEmpty(*edtAskGroup, fData->AskGroup);
+    edtAlarmCommunicationGroup->showGroupOrEmpty(fData->AlarmCommGroup);
+    edtAskGroup->showGroupOrEmpty(fData->AskGroup);
 }
 
 void TfrmDevice::FinishEnteringName()

@@ -34,6 +34,11 @@ bool RecipientGroupCombo::showGroup(int id)
     return index >= 0;
 }
 
+void RecipientGroupCombo::showGroupOrEmpty(int id)
+{
+    if (!showGroup(id)) showGroup(kEmptyGroupId);
+}
+
 int RecipientGroupCombo::groupId(int noGroupValue) const
 {
     const QVariant id = currentData();

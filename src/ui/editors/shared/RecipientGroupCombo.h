@@ -18,6 +18,9 @@ public:
     void fill(const Recipients& recipients);
     // Selects the group with `id`; shows no selection and returns false when there is none.
     bool showGroup(int id);
+    // Selects the group with `id`, or the empty group when it no longer exists; the record
+    // keeps its id until the user chooses (the document writer resets ids without a group).
+    void showGroupOrEmpty(int id);
     // The id of the shown group, or `noGroupValue` when none is shown (each editor has its
     // own value for "no group").
     int groupId(int noGroupValue) const;

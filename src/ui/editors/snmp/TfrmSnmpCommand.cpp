@@ -17,25 +17,14 @@
 #include "model/TreeNode.h"
 #include "ui/editors/EditorHost.h"
 #include "ui/editors/actions/TagPickerEdit.h"
+#include "ui/editors/shared/CommandReplyControls.h"
+#include "ui/editors/shared/EditorControls.h"
 #include "ui/editors/shared/Int64SpinBox.h"
 #include "ui/editors/shared/NameCommitter.h"
 #include "ui/editors/shared/RecipientGroupCombo.h"
 #include "ui/editors/shared/WheelFilter.h"
 
 namespace telmara {
-namespace {
-
-constexpr int kResultCount = 4;
-
-QLabel* buddyLabel(const QString& text, QWidget* buddy, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setBuddy(buddy);
-    return label;
-}
-
-}  // namespace
-
 template <typename Write>
 void TfrmSnmpCommand::store(Write write)
 {
@@ -64,29 +53,18 @@ TfrmSnmpCommand::TfrmSnmpCommand(EditorHost& host, QWidget* parent)
     edtValues->setObjectName(QStringLiteral("edtValues"));
     edtValues->setRange(0, kMaxSnmpCommandEntries);
     ValsGrid->setObjectName(QStringLiteral("ValsGrid"));
-    edtAlarmGroup->setObjectName(QStringLiteral("edtAlarmGroup"));
-    edtCommandResult->setObjectName(QStringLiteral("edtCommandResult"));
-    edtCommandResult->addItems(commandResultTexts());
+    reply_ = {edtAlarmGroup, edtCommandResult};
+    reply_.setUp();
 
     ValsGrid->verticalHeader()->hide();
     ValsGrid->setSortingEnabled(false);
     ValsGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     ValsGrid->horizontalHeader()->setStretchLastSection(true);
 
-    using Target = NameCommitter::Target;
-    const auto blocked = [this] { return storingBlocked(); };
-    nameCommitter_ = new NameCommitter(
-        host, *edtName, namerule::commandName,
-        [this] {
-            return Target{shownNode(), fData ? &fData->Name : nullptr};
-        },
-        blocked);
-    aliasCommitter_ = new NameCommitter(
-        host, *edtAlias, namerule::commandAlias,
-        [this] {
-            return Target{shownNode(), fData ? &fData->Alias : nullptr};
-        },
-        blocked);
+    nameCommitter_ = newNameCommitter(*edtName, namerule::commandName,
+                                      [this] { return fData ? &fData->Name : nullptr; });
+    aliasCommitter_ = newNameCommitter(*edtAlias, namerule::commandAlias,
+                                       [this] { return fData ? &fData->Alias : nullptr; });
 
     buildLayout();
     connectControls();
@@ -108,19 +86,12 @@ void TfrmSnmpCommand::buildLayout()
     count->addWidget(edtValues);
     count->addStretch(1);
 
-    auto* bottom = new QGridLayout;
-    bottom->addWidget(buddyLabel(tr("From subscribers"), edtAlarmGroup, this), 0, 0);
-    bottom->addWidget(edtAlarmGroup, 0, 1, Qt::AlignLeft);
-    bottom->addWidget(buddyLabel(tr("Command process result"), edtCommandResult, this), 1, 0);
-    bottom->addWidget(edtCommandResult, 1, 1, Qt::AlignLeft);
-    bottom->setColumnStretch(1, 1);
-
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(names);
     layout->addWidget(lblDescription);
     layout->addLayout(count);
     layout->addWidget(ValsGrid, 1);
-    layout->addLayout(bottom);
+    layout->addLayout(reply_.newLayout(this));
 }
 
 void TfrmSnmpCommand::connectControls()
@@ -143,9 +114,7 @@ void TfrmSnmpCommand::connectControls()
         });
     });
     for (NameCommitter* committer : {nameCommitter_, aliasCommitter_})
-        connect(committer, &NameCommitter::committed, this, [this](TreeNode* node) {
-            if (node == shownNode()) UpdateDisplayData(node);
-        });
+        redisplayAfterCommit(committer);
 }
 
 void TfrmSnmpCommand::applyLayout(TProtocol protocol)
@@ -181,11 +150,7 @@ void TfrmSnmpCommand::UpdateDisplayData(TreeNode* node)
     edtName->setText(c.Name);
     edtAlias->setText(c.Alias);
     edtValues->setValue(c.ValsCount);
-    // A group that no longer exists shows as the empty group; the record keeps its id until
-    // the user chooses.
-    edtAlarmGroup->showGroup(shownAcceptGroup(host().configuration().recipients(), c.AcceptGroup));
-    const int result = ord(c.CommandSendReaction);
-    edtCommandResult->setCurrentIndex(result < kResultCount ? result : -1);
+    reply_.show(host().configuration().recipients(), c.AcceptGroup, c.CommandSendReaction);
     refreshGrid();
 }
 
@@ -280,9 +245,7 @@ void TfrmSnmpCommand::FinishEnteringName()
 void TfrmSnmpCommand::FillAbonentGroupsList()
 {
     SelfUpdateGuard guard(selfUpdate_);
-    const Recipients& recipients = host().configuration().recipients();
-    edtAlarmGroup->fill(recipients);
-    if (fData) edtAlarmGroup->showGroup(shownAcceptGroup(recipients, fData->AcceptGroup));
+    reply_.refill(host().configuration().recipients(), fData ? &fData->AcceptGroup : nullptr);
 }
 
 }  // namespace telmara

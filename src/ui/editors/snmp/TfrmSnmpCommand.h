@@ -5,6 +5,7 @@
 
 #include "model/SnmpEditRules.h"
 #include "ui/editors/EditorPanel.h"
+#include "ui/editors/shared/CommandReplyControls.h"
 
 class QComboBox;
 class QLabel;
@@ -58,6 +59,7 @@ private:
     QComboBox* edtCommandResult;
     NameCommitter* nameCommitter_;
     NameCommitter* aliasCommitter_;
+    CommandReplyControls reply_;  // views of the two reply choices above
 };
 
 }  // namespace telmara

@@ -13,24 +13,12 @@
 #include "model/TagRecords.h"
 #include "model/TreeNode.h"
 #include "ui/editors/EditorHost.h"
+#include "ui/editors/shared/AssignField.h"
 #include "ui/editors/shared/NameCommitter.h"
 #include "ui/editors/shared/RecipientGroupCombo.h"
 #include "ui/editors/shared/WheelFilter.h"
 
 namespace telmara {
-
-namespace {
-
-// Writes `value` into `field`; true when the field changed.
-template <typename Field, typename Value>
-bool assign(Field& field, const Value& value)
-{
-    if (field == value) return false;
-    field = value;
-    return true;
-}
-
-}  // namespace
 
 template <typename Write>
 void TfrmSnmpDevice::store(Write write)
@@ -46,13 +34,8 @@ TfrmSnmpDevice::TfrmSnmpDevice(EditorHost& host, QWidget* parent)
       edtSnmpContextName(new QLineEdit(this)),
       edtSnmpEngineId(new QLineEdit(this)),
       edtAskGroup(new RecipientGroupCombo(this)),
-      nameCommitter_(new NameCommitter(
-          host, *edtName, namerule::device,
-          [this] {
-              return NameCommitter::Target{fData ? shownNode() : nullptr,
-                                           fData ? &fData->Name : nullptr};
-          },
-          [this] { return storingBlocked(); }))
+      nameCommitter_(newNameCommitter(*edtName, namerule::device,
+                                      [this] { return fData ? &fData->Name : nullptr; }))
 {
     edtName->setObjectName(QStringLiteral("edtName"));
     edtName->setMaxLength(255);
@@ -91,18 +74,17 @@ TfrmSnmpDevice::TfrmSnmpDevice(EditorHost& host, QWidget* parent)
     edtName->setMinimumWidth(260);
 
     connect(edtSnmpContextName, &QLineEdit::textEdited, this, [this](const QString& text) {
-        store([&text](TSnmpDevice& d) { return assign(d.SnmpContext, text); });
+        store([&text](TSnmpDevice& d) { return assignField(d.SnmpContext, text); });
     });
     connect(edtSnmpEngineId, &QLineEdit::textEdited, this, [this](const QString& text) {
-        store([&text](TSnmpDevice& d) { return assign(d.SnmpEngineId, text); });
+        store([&text](TSnmpDevice& d) { return assignField(d.SnmpEngineId, text); });
     });
     // Only the user's choice writes the group: a stored id whose group is gone stays until
     // then (the document writer resets ids without a group).
-    connect(edtAskGroup, &RecipientGroupCombo::groupChosen, this,
-            [this](int id) { store([id](TSnmpDevice& d) { return assign(d.AskGroup, id); }); });
-    connect(nameCommitter_, &NameCommitter::committed, this, [this](TreeNode* node) {
-        if (node == shownNode()) UpdateDisplayData(node);
+    connect(edtAskGroup, &RecipientGroupCombo::groupChosen, this, [this](int id) {
+        store([id](TSnmpDevice& d) { return assignField(d.AskGroup, id); });
     });
+    redisplayAfterCommit(nameCommitter_);
     installWheelFilter(this);
     FillAbonentGroupsList();
 }
@@ -122,9 +104,7 @@ void TfrmSnmpDevice::UpdateDisplayData(TreeNode* node)
 
 void TfrmSnmpDevice::showGroup()
 {
-    // A group that no longer exists shows as the empty group; the record keeps its id until
-    // the user chooses (the document writer resets ids without a group).
-    if (fData && !edtAskGroup->showGroup(fData->AskGroup)) edtAskGroup->showGroup(kEmptyGroupId);
+    if (fData) edtAskGroup->showGroupOrEmpty(fData->AskGroup);
 }
 
 void TfrmSnmpDevice::FinishEnteringName()

@@ -18,50 +18,15 @@
 #include "ui/editors/EditorHost.h"
 #include "ui/editors/actions/ActionStack.h"
 #include "ui/editors/actions/BottomAddButtonLayout.h"
+#include "ui/editors/shared/EditorControls.h"
 #include "ui/editors/shared/ExactDoubleSpinBox.h"
 #include "ui/editors/shared/Int64SpinBox.h"
 #include "ui/editors/shared/NameCommitter.h"
+#include "ui/editors/shared/ValueProcessingControls.h"
 #include "ui/editors/shared/WheelFilter.h"
 #include "ui/editors/values/CodeRadioGroup.h"
 
 namespace telmara {
-namespace {
-
-constexpr double kSpinLimit = 1e9;
-
-QLabel* buddyLabel(const QString& text, QWidget* buddy, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setBuddy(buddy);
-    return label;
-}
-
-ExactDoubleSpinBox* doubleSpin(const QString& name, int decimals, double minimum, QWidget* parent)
-{
-    auto* spin = new ExactDoubleSpinBox(parent);
-    spin->setObjectName(name);
-    spin->setDecimals(decimals);
-    spin->setRange(minimum, kSpinLimit);
-    return spin;
-}
-
-Int64SpinBox* intSpin(const QString& name, qint64 maximum, QWidget* parent)
-{
-    auto* spin = new Int64SpinBox(parent);
-    spin->setObjectName(name);
-    spin->setRange(0, maximum);
-    return spin;
-}
-
-QCheckBox* checkBox(const QString& name, const QString& text, QWidget* parent)
-{
-    auto* box = new QCheckBox(text, parent);
-    box->setObjectName(name);
-    return box;
-}
-
-}  // namespace
-
 TfrmSnmpValue::TfrmSnmpValue(EditorHost& host, QWidget* parent)
     : EditorPanel(host, parent),
       edtName(new QLineEdit(this)),
@@ -70,25 +35,29 @@ TfrmSnmpValue::TfrmSnmpValue(EditorHost& host, QWidget* parent)
       edtRead(new QComboBox(this)),
       edtType(new CodeRadioGroup(
           tr(" Value type (The read out value will be converted to the specified type)"), 4, this)),
-      edtUseBit(checkBox(QStringLiteral("edtUseBit"), tr("Use bit"), this)),
-      edtBitNum(intSpin(QStringLiteral("edtBitNum"), kSnmpMaxBitNumber, this)),
-      edtUseScale(checkBox(QStringLiteral("edtUseScale"), tr("Scale value:"), this)),
+      edtUseBit(namedCheckBox(QStringLiteral("edtUseBit"), tr("Use bit"), this)),
+      edtBitNum(namedIntSpin(QStringLiteral("edtBitNum"), 0, kSnmpMaxBitNumber, this)),
+      edtUseScale(namedCheckBox(QStringLiteral("edtUseScale"), tr("Scale value:"), this)),
       edtScaleAct(new QComboBox(this)),
       lblScaleTo(new QLabel(tr("by"), this)),
-      edtScaleTo(doubleSpin(QStringLiteral("edtScaleTo"), 4, -kSpinLimit, this)),
+      edtScaleTo(namedDoubleSpin(QStringLiteral("edtScaleTo"), 4, -kValueSpinLimit, kValueSpinLimit,
+                                 this)),
       lblScaleOffset(new QLabel(tr("and add "), this)),
-      edtScaleOffset(doubleSpin(QStringLiteral("edtScaleOffset"), 1, -kSpinLimit, this)),
+      edtScaleOffset(namedDoubleSpin(QStringLiteral("edtScaleOffset"), 1, -kValueSpinLimit,
+                                     kValueSpinLimit, this)),
       lblDecimalPlaces(
           new QLabel(tr("The number of decimal places when requesting in a message"), this)),
-      edtDecimalPlaces(intSpin(QStringLiteral("edtDecimalPlaces"), kSnmpMaxDecimalPlaces, this)),
-      edtDoNotSaveValue(checkBox(
+      edtDecimalPlaces(
+          namedIntSpin(QStringLiteral("edtDecimalPlaces"), 0, kSnmpMaxDecimalPlaces, this)),
+      edtDoNotSaveValue(namedCheckBox(
           QStringLiteral("edtDoNotSaveValue"),
           tr("Do not save the tag in database, despite the configuration of the parent group"),
           this)),
-      edtIgnoreChanges(
-          checkBox(QStringLiteral("edtIgnoreChanges"),
-                   tr("Ignore the change in the value within the accumulated deviation"), this)),
-      edtChangeToIngore(doubleSpin(QStringLiteral("edtChangeToIngore"), 4, 0, this)),
+      edtIgnoreChanges(namedCheckBox(
+          QStringLiteral("edtIgnoreChanges"),
+          tr("Ignore the change in the value within the accumulated deviation"), this)),
+      edtChangeToIngore(
+          namedDoubleSpin(QStringLiteral("edtChangeToIngore"), 4, 0, kValueSpinLimit, this)),
       cmbWhen(new QComboBox(this)),
       actions_(new ActionStack(host, this))
 {
@@ -104,6 +73,10 @@ TfrmSnmpValue::TfrmSnmpValue(EditorHost& host, QWidget* parent)
     lblDecimalPlaces->setBuddy(edtDecimalPlaces);
     cmbWhen->setObjectName(QStringLiteral("cmbWhen"));
     actions_->setObjectName(QStringLiteral("actions"));
+    processing_ = {edtUseBit,        edtBitNum,         edtUseScale,      edtScaleAct,
+                   lblScaleTo,       edtScaleTo,        lblScaleOffset,   edtScaleOffset,
+                   edtDecimalPlaces, edtDoNotSaveValue, edtIgnoreChanges, edtChangeToIngore,
+                   cmbWhen};
 
     edtRead->addItems(snmpReadingTexts());
     for (const ValueTypeChoice& t : snmpValueTypeChoices()) {
@@ -118,20 +91,10 @@ TfrmSnmpValue::TfrmSnmpValue(EditorHost& host, QWidget* parent)
                        lblScaleTo,       edtScaleTo,       lblScaleOffset,   edtScaleOffset,
                        lblDecimalPlaces, edtDecimalPlaces, edtIgnoreChanges, edtChangeToIngore};
 
-    using Target = NameCommitter::Target;
-    const auto blocked = [this] { return storingBlocked(); };
-    nameCommitter_ = new NameCommitter(
-        host, *edtName, namerule::tagName,
-        [this] {
-            return Target{shownNode(), fData ? &fData->Name : nullptr};
-        },
-        blocked);
-    aliasCommitter_ = new NameCommitter(
-        host, *edtAlias, namerule::tagAlias,
-        [this] {
-            return Target{shownNode(), fData ? &fData->Alias : nullptr};
-        },
-        blocked);
+    nameCommitter_ = newNameCommitter(*edtName, namerule::tagName,
+                                      [this] { return fData ? &fData->Name : nullptr; });
+    aliasCommitter_ = newNameCommitter(*edtAlias, namerule::tagAlias,
+                                       [this] { return fData ? &fData->Alias : nullptr; });
 
     buildLayout();
     connectControls();
@@ -198,21 +161,13 @@ void TfrmSnmpValue::connectControls()
         edtType->showCode(snmpTypeAfterUseBit(checked, shown));
         store(false);
     });
-    for (QCheckBox* box : {edtUseScale, edtDoNotSaveValue, edtIgnoreChanges})
-        connect(box, &QCheckBox::clicked, this, onChange);
-    for (QComboBox* combo : {edtRead, edtScaleAct, cmbWhen})
-        connect(combo, &QComboBox::activated, this, onChange);
-    connect(edtDecimalPlaces, &Int64SpinBox::valueCommitted, this, onChange);
-    connect(edtBitNum, &Int64SpinBox::valueCommitted, this, [this] { store(true); });
+    connect(edtRead, &QComboBox::activated, this, onChange);
+    processing_.connectEdits(this, onChange, [this] { store(true); });
     connect(edtOid, &QLineEdit::textEdited, this, [this] { store(true); });
-    for (ExactDoubleSpinBox* spin : {edtScaleTo, edtScaleOffset, edtChangeToIngore})
-        connect(spin, &ExactDoubleSpinBox::valueEdited, this, onChange);
 
     // A committed name or alias may have rewritten references shown in the action panels.
     for (NameCommitter* committer : {nameCommitter_, aliasCommitter_})
-        connect(committer, &NameCommitter::committed, this, [this](TreeNode* node) {
-            if (node == shownNode()) UpdateDisplayData(node);
-        });
+        redisplayAfterCommit(committer);
 }
 
 void TfrmSnmpValue::UpdateDisplayData(TreeNode* node)
@@ -225,29 +180,15 @@ void TfrmSnmpValue::UpdateDisplayData(TreeNode* node)
     setEnabled(fData != nullptr);
     if (!fData) return;
     const TSNMPValue& v = *fData;
-    const auto has = [&v](TTagOption o) { return v.Options.contains(o); };
 
     edtName->setText(v.Name);
     edtAlias->setText(v.Alias);
     edtOid->setText(v.Oid);
     edtRead->setCurrentIndex(v.Reading < edtRead->count() ? v.Reading : -1);
     edtType->showCode(snmpShownValueType(v.ValueType));
-    edtUseBit->setChecked(has(TTagOption::toUseBit));
-    edtBitNum->setValue(v.BitNum);
-    edtUseScale->setChecked(has(TTagOption::toUseScaling));
-    edtScaleAct->setCurrentIndex(has(TTagOption::toScaleMultiply) ? 1 : 0);
-    // A previous node's number outside the usual range widened it; start from it again.
-    edtScaleTo->setRange(-kSpinLimit, kSpinLimit);
-    edtScaleOffset->setRange(-kSpinLimit, kSpinLimit);
-    edtChangeToIngore->setRange(0, kSpinLimit);
-    edtScaleTo->setValue(v.ScaleCoef);
-    edtScaleOffset->setValue(v.ScaleOffset);
-    edtDecimalPlaces->setValue(v.DecimalPlaces);
-    edtDoNotSaveValue->setChecked(has(TTagOption::toDoNotSaveToDB));
-    edtDoNotSaveValue->setEnabled(doNotSaveChoiceEnabled(node));
-    edtIgnoreChanges->setChecked(has(TTagOption::toUseIgnoreInterval));
-    edtChangeToIngore->setValue(v.IgnoreChange);
-    cmbWhen->setCurrentIndex(v.Options2.contains(TTagOption2::toDoActionsAlways) ? 1 : 0);
+    ValueProcessingInput shown;
+    readValueProcessing(v, shown);
+    processing_.show(shown, doNotSaveChoiceEnabled(node));
     applyControlRules();
 
     shownInput_ = collectInput();
@@ -256,10 +197,7 @@ void TfrmSnmpValue::UpdateDisplayData(TreeNode* node)
 
 void TfrmSnmpValue::applyControlRules()
 {
-    const bool scaling = edtUseScale->isChecked();
-    for (QWidget* w : std::initializer_list<QWidget*>{edtScaleAct, lblScaleTo, edtScaleTo,
-                                                      lblScaleOffset, edtScaleOffset})
-        w->setEnabled(scaling);
+    processing_.applyScalingRule();
     const bool numbers =
         snmpTypeShowsNumberControls(edtType->checkedCode().value_or(valuetype::Double));
     for (QWidget* w : numberControls_) w->setVisible(numbers);
@@ -273,17 +211,7 @@ SnmpValueInput TfrmSnmpValue::collectInput() const
         in.reading = static_cast<std::uint8_t>(edtRead->currentIndex());
     // No checked button is stored as "Double".
     in.valueType = edtType->checkedCode().value_or(valuetype::Double);
-    in.useBit = edtUseBit->isChecked();
-    in.bitNum = static_cast<std::uint8_t>(edtBitNum->value());
-    in.useScaling = edtUseScale->isChecked();
-    in.scaleMultiply = edtScaleAct->currentIndex() == 1;
-    in.scaleCoef = edtScaleTo->value();
-    in.scaleOffset = edtScaleOffset->value();
-    in.decimalPlaces = static_cast<std::uint8_t>(edtDecimalPlaces->value());
-    in.doNotSaveToDB = edtDoNotSaveValue->isChecked();
-    in.useIgnoreInterval = edtIgnoreChanges->isChecked();
-    in.ignoreChange = static_cast<float>(edtChangeToIngore->value());
-    in.doActionsAlways = cmbWhen->currentIndex() == 1;
+    processing_.collect(in);
     return in;
 }
 

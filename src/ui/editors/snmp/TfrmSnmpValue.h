@@ -6,6 +6,7 @@
 
 #include "model/SnmpEditRules.h"
 #include "ui/editors/EditorPanel.h"
+#include "ui/editors/shared/ValueProcessingControls.h"
 
 class QCheckBox;
 class QComboBox;
@@ -66,7 +67,8 @@ private:
     ActionStack* actions_;
     NameCommitter* nameCommitter_;
     NameCommitter* aliasCommitter_;
-    QList<QWidget*> numberControls_;  // hidden for String values
+    ValueProcessingControls processing_;  // views of the controls above
+    QList<QWidget*> numberControls_;      // hidden for String values
 };
 
 }  // namespace telmara

@@ -20,47 +20,17 @@
 #include "ui/editors/EditorHost.h"
 #include "ui/editors/actions/ActionStack.h"
 #include "ui/editors/actions/BottomAddButtonLayout.h"
+#include "ui/editors/shared/EditorControls.h"
 #include "ui/editors/shared/ExactDoubleSpinBox.h"
 #include "ui/editors/shared/Int64SpinBox.h"
 #include "ui/editors/shared/NameCommitter.h"
+#include "ui/editors/shared/ValueProcessingControls.h"
 #include "ui/editors/shared/WheelFilter.h"
 
 namespace telmara {
 namespace {
 
 constexpr int kReadingCount = 13;
-constexpr double kSpinLimit = 1e9;
-
-QLabel* buddyLabel(const QString& text, QWidget* buddy, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setBuddy(buddy);
-    return label;
-}
-
-ExactDoubleSpinBox* doubleSpin(const QString& name, int decimals, double minimum, QWidget* parent)
-{
-    auto* spin = new ExactDoubleSpinBox(parent);
-    spin->setObjectName(name);
-    spin->setDecimals(decimals);
-    spin->setRange(minimum, kSpinLimit);
-    return spin;
-}
-
-Int64SpinBox* intSpin(const QString& name, qint64 minimum, qint64 maximum, QWidget* parent)
-{
-    auto* spin = new Int64SpinBox(parent);
-    spin->setObjectName(name);
-    spin->setRange(minimum, maximum);
-    return spin;
-}
-
-QCheckBox* checkBox(const QString& name, const QString& text, QWidget* parent)
-{
-    auto* box = new QCheckBox(text, parent);
-    box->setObjectName(name);
-    return box;
-}
 
 }  // namespace
 
@@ -72,31 +42,36 @@ TfrmValue::TfrmValue(EditorHost& host, QWidget* parent)
       edtType(new CodeRadioGroup(tr(" Value type "), 2, this)),
       lblTypeRegCount(new QLabel(this)),
       edtRead(new QComboBox(this)),
-      edtAdress(intSpin(QStringLiteral("edtAdress"), 0, 65535, this)),
-      edtUseBit(checkBox(QStringLiteral("edtUseBit"), tr("Use bit"), this)),
-      edtBitNum(intSpin(QStringLiteral("edtBitNum"), 0, 15, this)),
-      edtReverseBytes(checkBox(QStringLiteral("edtReverseBytes"), tr("Swap bytes"), this)),
-      edtReverseWords(checkBox(QStringLiteral("edtReverseWords"), tr("Swap words"), this)),
-      cbUnknownValue(checkBox(QStringLiteral("cbUnknownValue"),
-                              tr("Treat the specified integer value (before scaling) as N/A:"),
-                              this)),
-      edtUnknownValue(intSpin(QStringLiteral("edtUnknownValue"), std::numeric_limits<qint64>::min(),
-                              std::numeric_limits<qint64>::max(), this)),
-      edtUseScale(checkBox(QStringLiteral("edtUseScale"), tr("Scale value:"), this)),
+      edtAdress(namedIntSpin(QStringLiteral("edtAdress"), 0, 65535, this)),
+      edtUseBit(namedCheckBox(QStringLiteral("edtUseBit"), tr("Use bit"), this)),
+      edtBitNum(namedIntSpin(QStringLiteral("edtBitNum"), 0, 15, this)),
+      edtReverseBytes(namedCheckBox(QStringLiteral("edtReverseBytes"), tr("Swap bytes"), this)),
+      edtReverseWords(namedCheckBox(QStringLiteral("edtReverseWords"), tr("Swap words"), this)),
+      cbUnknownValue(namedCheckBox(QStringLiteral("cbUnknownValue"),
+                                   tr("Treat the specified integer value (before scaling) as N/A:"),
+                                   this)),
+      edtUnknownValue(namedIntSpin(QStringLiteral("edtUnknownValue"),
+                                   std::numeric_limits<qint64>::min(),
+                                   std::numeric_limits<qint64>::max(), this)),
+      edtUseScale(namedCheckBox(QStringLiteral("edtUseScale"), tr("Scale value:"), this)),
       edtScaleAct(new QComboBox(this)),
       lblScaleTo(new QLabel(tr("by"), this)),
-      edtScaleTo(doubleSpin(QStringLiteral("edtScaleTo"), 4, -kSpinLimit, this)),
+      edtScaleTo(namedDoubleSpin(QStringLiteral("edtScaleTo"), 4, -kValueSpinLimit, kValueSpinLimit,
+                                 this)),
       lblScaleOffset(new QLabel(tr("and add "), this)),
-      edtScaleOffset(doubleSpin(QStringLiteral("edtScaleOffset"), 1, -kSpinLimit, this)),
-      edtDecimalPlaces(intSpin(QStringLiteral("edtDecimalPlaces"), 0, kMaxDecimalPlaces, this)),
-      edtDoNotSaveValue(checkBox(
+      edtScaleOffset(namedDoubleSpin(QStringLiteral("edtScaleOffset"), 1, -kValueSpinLimit,
+                                     kValueSpinLimit, this)),
+      edtDecimalPlaces(
+          namedIntSpin(QStringLiteral("edtDecimalPlaces"), 0, kMaxDecimalPlaces, this)),
+      edtDoNotSaveValue(namedCheckBox(
           QStringLiteral("edtDoNotSaveValue"),
           tr("Do not save the tag in database, despite the configuration of the parent group"),
           this)),
-      edtIgnoreChanges(
-          checkBox(QStringLiteral("edtIgnoreChanges"),
-                   tr("Ignore the change in the value within the accumulated deviation"), this)),
-      edtChangeToIngore(doubleSpin(QStringLiteral("edtChangeToIngore"), 4, 0, this)),
+      edtIgnoreChanges(namedCheckBox(
+          QStringLiteral("edtIgnoreChanges"),
+          tr("Ignore the change in the value within the accumulated deviation"), this)),
+      edtChangeToIngore(
+          namedDoubleSpin(QStringLiteral("edtChangeToIngore"), 4, 0, kValueSpinLimit, this)),
       cmbWhen(new QComboBox(this)),
       actions_(new ActionStack(host, this))
 {
@@ -111,6 +86,10 @@ TfrmValue::TfrmValue(EditorHost& host, QWidget* parent)
     edtScaleAct->setObjectName(QStringLiteral("edtScaleAct"));
     cmbWhen->setObjectName(QStringLiteral("cmbWhen"));
     actions_->setObjectName(QStringLiteral("actions"));
+    processing_ = {edtUseBit,        edtBitNum,         edtUseScale,      edtScaleAct,
+                   lblScaleTo,       edtScaleTo,        lblScaleOffset,   edtScaleOffset,
+                   edtDecimalPlaces, edtDoNotSaveValue, edtIgnoreChanges, edtChangeToIngore,
+                   cmbWhen};
 
     for (const FunctionChoice& f : modbusReadFunctions())
         edtFunc->addChoice(f.number, choiceText(f.caption));
@@ -124,20 +103,10 @@ TfrmValue::TfrmValue(EditorHost& host, QWidget* parent)
     cmbWhen->addItems({tr("The actions will be executed when the value changes"),
                        tr("The action will be performed on any update of the value")});
 
-    using Target = NameCommitter::Target;
-    const auto blocked = [this] { return storingBlocked(); };
-    nameCommitter_ = new NameCommitter(
-        host, *edtName, namerule::tagName,
-        [this] {
-            return Target{shownNode(), fData ? &fData->Name : nullptr};
-        },
-        blocked);
-    aliasCommitter_ = new NameCommitter(
-        host, *edtAlias, namerule::tagAlias,
-        [this] {
-            return Target{shownNode(), fData ? &fData->Alias : nullptr};
-        },
-        blocked);
+    nameCommitter_ = newNameCommitter(*edtName, namerule::tagName,
+                                      [this] { return fData ? &fData->Name : nullptr; });
+    aliasCommitter_ = newNameCommitter(*edtAlias, namerule::tagAlias,
+                                       [this] { return fData ? &fData->Alias : nullptr; });
 
     buildLayout();
     connectControls();
@@ -206,23 +175,16 @@ void TfrmValue::connectControls()
     const auto onChange = [this] { onUserChange(); };
     connect(edtFunc, &CodeRadioGroup::chosen, this, onChange);
     connect(edtType, &CodeRadioGroup::chosen, this, onChange);
-    for (QCheckBox* box : {edtUseBit, edtReverseBytes, edtReverseWords, cbUnknownValue, edtUseScale,
-                           edtDoNotSaveValue, edtIgnoreChanges})
+    for (QCheckBox* box : {edtUseBit, edtReverseBytes, edtReverseWords, cbUnknownValue})
         connect(box, &QCheckBox::clicked, this, onChange);
-    for (QComboBox* combo : {edtRead, edtScaleAct, cmbWhen})
-        connect(combo, &QComboBox::activated, this, onChange);
-    for (Int64SpinBox* spin : {edtUnknownValue, edtDecimalPlaces})
-        connect(spin, &Int64SpinBox::valueCommitted, this, onChange);
-    for (Int64SpinBox* spin : {edtAdress, edtBitNum})
-        connect(spin, &Int64SpinBox::valueCommitted, this, [this] { store(true); });
-    for (ExactDoubleSpinBox* spin : {edtScaleTo, edtScaleOffset, edtChangeToIngore})
-        connect(spin, &ExactDoubleSpinBox::valueEdited, this, onChange);
+    connect(edtRead, &QComboBox::activated, this, onChange);
+    connect(edtUnknownValue, &Int64SpinBox::valueCommitted, this, onChange);
+    connect(edtAdress, &Int64SpinBox::valueCommitted, this, [this] { store(true); });
+    processing_.connectEdits(this, onChange, [this] { store(true); });
 
     // A committed name or alias may have rewritten references shown in the action panels.
     for (NameCommitter* committer : {nameCommitter_, aliasCommitter_})
-        connect(committer, &NameCommitter::committed, this, [this](TreeNode* node) {
-            if (node == shownNode()) UpdateDisplayData(node);
-        });
+        redisplayAfterCommit(committer);
 }
 
 void TfrmValue::UpdateDisplayData(TreeNode* node)
@@ -251,24 +213,13 @@ void TfrmValue::UpdateDisplayData(TreeNode* node)
     const int reading = ord(v.Reading);
     edtRead->setCurrentIndex(reading < kReadingCount ? reading : -1);
     edtAdress->setValue(v.Adress);
-    edtBitNum->setValue(v.BitNum);
     edtReverseBytes->setChecked(has(TTagOption::toReverseBytes));
     edtReverseWords->setChecked(has(TTagOption::toReverseWords));
-    edtScaleAct->setCurrentIndex(has(TTagOption::toScaleMultiply) ? 1 : 0);
-    // A previous node's number outside the usual range widened it; start from it again.
-    edtScaleTo->setRange(-kSpinLimit, kSpinLimit);
-    edtScaleOffset->setRange(-kSpinLimit, kSpinLimit);
-    edtChangeToIngore->setRange(0, kSpinLimit);
-    edtScaleTo->setValue(v.ScaleCoef);
-    edtScaleOffset->setValue(v.ScaleOffset);
     edtUnknownValue->setValue(v.NullValue);
 
-    edtDoNotSaveValue->setEnabled(doNotSaveChoiceEnabled(node));
-    edtDoNotSaveValue->setChecked(has(TTagOption::toDoNotSaveToDB));
-    edtIgnoreChanges->setChecked(has(TTagOption::toUseIgnoreInterval));
-    edtChangeToIngore->setValue(v.IgnoreChange);
-    edtDecimalPlaces->setValue(v.DecimalPlaces);
-    cmbWhen->setCurrentIndex(v.Options2.contains(TTagOption2::toDoActionsAlways) ? 1 : 0);
+    ValueProcessingInput shown;
+    readValueProcessing(v, shown);
+    processing_.show(shown, doNotSaveChoiceEnabled(node));
 
     shownInput_ = collectInput();
     actions_->showActions(node, &fData->Actions, false);
@@ -292,10 +243,7 @@ void TfrmValue::applyControlRules()
     edtReverseBytes->setVisible(true);
     edtReverseWords->setVisible(c.swapWordsVisible);
 
-    const bool scaling = edtUseScale->isChecked();
-    for (QWidget* w : std::initializer_list<QWidget*>{edtScaleAct, lblScaleTo, edtScaleTo,
-                                                      lblScaleOffset, edtScaleOffset})
-        w->setEnabled(scaling);
+    processing_.applyScalingRule();
     edtUnknownValue->setEnabled(cbUnknownValue->isChecked());
 }
 
@@ -307,21 +255,11 @@ ValueEditorInput TfrmValue::collectInput() const
     if (edtRead->currentIndex() >= 0)
         in.reading = static_cast<TValueReadingType>(edtRead->currentIndex());
     in.adress = static_cast<std::uint16_t>(edtAdress->value());
-    in.useBit = edtUseBit->isChecked();
-    in.bitNum = static_cast<std::uint8_t>(edtBitNum->value());
     in.reverseBytes = edtReverseBytes->isChecked();
     in.reverseWords = edtReverseWords->isChecked();
     in.useNullValue = cbUnknownValue->isChecked();
     in.nullValue = edtUnknownValue->value();
-    in.useScaling = edtUseScale->isChecked();
-    in.scaleMultiply = edtScaleAct->currentIndex() == 1;
-    in.scaleCoef = edtScaleTo->value();
-    in.scaleOffset = edtScaleOffset->value();
-    in.decimalPlaces = static_cast<std::uint8_t>(edtDecimalPlaces->value());
-    in.doNotSaveToDB = edtDoNotSaveValue->isChecked();
-    in.useIgnoreInterval = edtIgnoreChanges->isChecked();
-    in.ignoreChange = static_cast<float>(edtChangeToIngore->value());
-    in.doActionsAlways = cmbWhen->currentIndex() == 1;
+    processing_.collect(in);
     return in;
 }
 
@@ -331,8 +269,7 @@ void TfrmValue::store(bool resort)
     if (storingBlocked() || !fData || !node) return;
     const ValueEditorInput now = collectInput();
     ValueEditorInput in = now;
-    if (in.bitNum == shownInput_.bitNum) in.bitNum.reset();
-    if (in.decimalPlaces == shownInput_.decimalPlaces) in.decimalPlaces.reset();
+    keepUntouchedNumbers(in, shownInput_);
     const ValueEditorInput before = valueEditorInput(*fData);
     storeValueEditorInput(*fData, in);
     shownInput_ = now;

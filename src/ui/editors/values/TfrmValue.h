@@ -5,6 +5,7 @@
 
 #include "model/ValueEditRules.h"
 #include "ui/editors/EditorPanel.h"
+#include "ui/editors/shared/ValueProcessingControls.h"
 
 class QCheckBox;
 class QComboBox;
@@ -72,6 +73,7 @@ private:
     ActionStack* actions_;
     NameCommitter* nameCommitter_;
     NameCommitter* aliasCommitter_;
+    ValueProcessingControls processing_;  // views of the controls above
 };
 
 }  // namespace telmara

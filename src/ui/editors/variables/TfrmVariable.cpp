@@ -19,6 +19,7 @@
 #include "ui/editors/EditorHost.h"
 #include "ui/editors/actions/ActionStack.h"
 #include "ui/editors/actions/BottomAddButtonLayout.h"
+#include "ui/editors/shared/EditorControls.h"
 #include "ui/editors/shared/ExactDoubleSpinBox.h"
 #include "ui/editors/shared/Int64SpinBox.h"
 #include "ui/editors/shared/NameCommitter.h"
@@ -30,29 +31,6 @@ namespace {
 
 constexpr double kSpinLimit = 1e15;
 
-QLabel* buddyLabel(const QString& text, QWidget* buddy, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setBuddy(buddy);
-    return label;
-}
-
-QCheckBox* checkBox(const QString& name, const QString& text, QWidget* parent)
-{
-    auto* box = new QCheckBox(text, parent);
-    box->setObjectName(name);
-    return box;
-}
-
-ExactDoubleSpinBox* realSpin(const QString& name, double minimum, QWidget* parent)
-{
-    auto* spin = new ExactDoubleSpinBox(parent);
-    spin->setObjectName(name);
-    spin->setDecimals(4);
-    spin->setRange(minimum, kSpinLimit);
-    return spin;
-}
-
 }  // namespace
 
 TfrmVariable::TfrmVariable(EditorHost& host, QWidget* parent)
@@ -61,25 +39,28 @@ TfrmVariable::TfrmVariable(EditorHost& host, QWidget* parent)
       edtAlias(new QLineEdit(this)),
       edtFormula(new QLineEdit(this)),
       edtType(new CodeRadioGroup(tr(" Value type "), 2, this)),
-      cbInitialValue(checkBox(QStringLiteral("cbInitialValue"), tr("Initial value"), this)),
+      cbInitialValue(namedCheckBox(QStringLiteral("cbInitialValue"), tr("Initial value"), this)),
       edtStartValueInt(new Int64SpinBox(this)),
-      edtStartValueReal(realSpin(QStringLiteral("edtStartValueReal"), -kSpinLimit, this)),
-      cbSaveToFlashLoadAfterRestart(checkBox(QStringLiteral("cbSaveToFlashLoadAfterRestart"),
-                                             tr("Save value to flash / load after reboot"), this)),
+      edtStartValueReal(
+          namedDoubleSpin(QStringLiteral("edtStartValueReal"), 4, -kSpinLimit, kSpinLimit, this)),
+      cbSaveToFlashLoadAfterRestart(namedCheckBox(QStringLiteral("cbSaveToFlashLoadAfterRestart"),
+                                                  tr("Save value to flash / load after reboot"),
+                                                  this)),
       cbWritableExternally(
-          checkBox(QStringLiteral("cbWritableExternally"),
-                   tr("Writable externally (via messages \"set\", %1, modbus slave, etc.)")
-                       .arg(host.configuration().programDefaults().webDataServerName),
-                   this)),
+          namedCheckBox(QStringLiteral("cbWritableExternally"),
+                        tr("Writable externally (via messages \"set\", %1, modbus slave, etc.)")
+                            .arg(host.configuration().programDefaults().webDataServerName),
+                        this)),
       edtDecimalPlaces(new Int64SpinBox(this)),
-      edtDoNotSaveValue(checkBox(QStringLiteral("edtDoNotSaveValue"),
-                                 tr("Do not save the value in the database, despite the "
-                                    "configuration of the parent group"),
-                                 this)),
-      edtIgnoreChanges(
-          checkBox(QStringLiteral("edtIgnoreChanges"),
-                   tr("Ignore the change in the value within the accumulated deviation"), this)),
-      edtChangeToIngore(realSpin(QStringLiteral("edtChangeToIngore"), 0, this)),
+      edtDoNotSaveValue(namedCheckBox(QStringLiteral("edtDoNotSaveValue"),
+                                      tr("Do not save the value in the database, despite the "
+                                         "configuration of the parent group"),
+                                      this)),
+      edtIgnoreChanges(namedCheckBox(
+          QStringLiteral("edtIgnoreChanges"),
+          tr("Ignore the change in the value within the accumulated deviation"), this)),
+      edtChangeToIngore(
+          namedDoubleSpin(QStringLiteral("edtChangeToIngore"), 4, 0, kSpinLimit, this)),
       cmbWhen(new QComboBox(this)),
       actions_(new ActionStack(host, this))
 {
@@ -108,20 +89,10 @@ TfrmVariable::TfrmVariable(EditorHost& host, QWidget* parent)
     cmbWhen->addItems({tr("The actions will be executed when the value changes"),
                        tr("The action will be performed on any update of the value")});
 
-    using Target = NameCommitter::Target;
-    const auto blocked = [this] { return storingBlocked(); };
-    nameCommitter_ = new NameCommitter(
-        host, *edtName, namerule::tagName,
-        [this] {
-            return Target{shownNode(), fData ? &fData->Name : nullptr};
-        },
-        blocked);
-    aliasCommitter_ = new NameCommitter(
-        host, *edtAlias, namerule::tagAlias,
-        [this] {
-            return Target{shownNode(), fData ? &fData->Alias : nullptr};
-        },
-        blocked);
+    nameCommitter_ = newNameCommitter(*edtName, namerule::tagName,
+                                      [this] { return fData ? &fData->Name : nullptr; });
+    aliasCommitter_ = newNameCommitter(*edtAlias, namerule::tagAlias,
+                                       [this] { return fData ? &fData->Alias : nullptr; });
 
     buildLayout();
     connectControls();
@@ -205,9 +176,7 @@ void TfrmVariable::connectControls()
 
     // A committed name or alias may have rewritten references shown in the action panels.
     for (NameCommitter* committer : {nameCommitter_, aliasCommitter_})
-        connect(committer, &NameCommitter::committed, this, [this](TreeNode* node) {
-            if (node == shownNode()) UpdateDisplayData(node);
-        });
+        redisplayAfterCommit(committer);
 }
 
 void TfrmVariable::showStartValue(const StartSpinForm& form, const StartSpinValue& value)
