@@ -25,9 +25,9 @@ public:
         return *this;
     }
     template <class R>
-    Lister& table(const std::vector<FieldSpec<R>>& specs, const R& r)
+    Lister& table(const std::vector<FieldAccess<R>>& fields, const R& r)
     {
-        for (const auto& s : specs) out_.append({prefix_ + QLatin1String(s.name), s.get(r)});
+        for (const auto& s : fields) out_.append({prefix_ + QLatin1String(s.name), s.get(r)});
         return *this;
     }
     Lister nested(const QString& name) const { return Lister(out_, prefix_ + name + u'.'); }

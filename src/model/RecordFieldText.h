@@ -125,7 +125,7 @@ bool setField(R& r, const QString& t)
     return true;
 }
 template <class R, auto M>
-constexpr FieldSpec<R> field(const char* name)
+constexpr FieldAccess<R> field(const char* name)
 {
     return {name, &getField<R, M>, &setField<R, M>};
 }
@@ -148,7 +148,7 @@ bool setFlag(R& r, const QString& t)
     return true;
 }
 template <class R, auto M, auto Bit>
-constexpr FieldSpec<R> flag(const char* name)
+constexpr FieldAccess<R> flag(const char* name)
 {
     return {name, &getFlag<R, M, Bit>, &setFlag<R, M, Bit>};
 }

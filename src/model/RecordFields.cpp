@@ -37,9 +37,9 @@ using TO = TTagOption;
 
 }  // namespace
 
-const std::vector<FieldSpec<TValueRec>>& valueRecordFields()
+const std::vector<FieldAccess<TValueRec>>& valueRecordFields()
 {
-    static const std::vector<FieldSpec<TValueRec>> fields = {
+    static const std::vector<FieldAccess<TValueRec>> fields = {
         field<V, &V::Name>("Name"),
         field<V, &V::Alias>("Alias"),
         field<V, &V::ReadFunc>("ReadFunc"),
@@ -65,9 +65,9 @@ const std::vector<FieldSpec<TValueRec>>& valueRecordFields()
     return fields;
 }
 
-const std::vector<FieldSpec<TCommandRec>>& commandRecordFields()
+const std::vector<FieldAccess<TCommandRec>>& commandRecordFields()
 {
-    static const std::vector<FieldSpec<TCommandRec>> fields = {
+    static const std::vector<FieldAccess<TCommandRec>> fields = {
         field<C, &C::Name>("Name"),
         field<C, &C::Alias>("Alias"),
         field<C, &C::WriteFunc>("WriteFunc"),

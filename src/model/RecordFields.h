@@ -21,7 +21,7 @@ struct RecordField {
 // One named field of record kind R. `set` returns false, changing nothing, when the text is
 // no value the field can hold (not a number, out of the field's range).
 template <class R>
-struct FieldSpec {
+struct FieldAccess {
     const char* name;
     QString (*get)(const R&);
     bool (*set)(R&, const QString&);
@@ -29,8 +29,8 @@ struct FieldSpec {
 
 // The fields of a Modbus value and a Modbus command, in the order their editor shows them.
 // A command's written values are one field, one value per line.
-const std::vector<FieldSpec<TValueRec>>& valueRecordFields();
-const std::vector<FieldSpec<TCommandRec>>& commandRecordFields();
+const std::vector<FieldAccess<TValueRec>>& valueRecordFields();
+const std::vector<FieldAccess<TCommandRec>>& commandRecordFields();
 
 // Every field of `record` in a fixed order, actions and other lists numbered from 1
 // ("Actions[2].AlarmText"); empty for a kind without fields.

@@ -87,7 +87,7 @@ TreeNode* commandsFolder(const TreeNode& device)
 
 template <class R>
 QStringList rowOf(const QString& kind, const QString& group, const R& rec,
-                  const std::vector<FieldSpec<R>>& fields, const QStringList& columns)
+                  const std::vector<FieldAccess<R>>& fields, const QStringList& columns)
 {
     QStringList row(columns.size());
     row[0] = kind;
@@ -165,7 +165,7 @@ private:
     }
 
     template <class R>
-    void setFields(R& rec, const std::vector<FieldSpec<R>>& fields, const CsvRow& row,
+    void setFields(R& rec, const std::vector<FieldAccess<R>>& fields, const CsvRow& row,
                    const QStringList& columns)
     {
         for (const auto& f : fields) {
@@ -176,7 +176,7 @@ private:
     }
 
     template <class R>
-    void unusedColumnsEmpty(const std::vector<FieldSpec<R>>& fields, const CsvRow& row,
+    void unusedColumnsEmpty(const std::vector<FieldAccess<R>>& fields, const CsvRow& row,
                             const QStringList& columns, const QString& kind)
     {
         for (qsizetype i = 2; i < columns.size(); ++i) {

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include "../support/SimulatedModem.h"
 #include "RecordingLinkHost.h"
@@ -36,15 +37,19 @@ class TasksWithSimulator : public testing::Test {
 protected:
     void SetUp() override
     {
-        // The test program gives each process a temporary folder of its own, so files other
-        // programs create meanwhile cannot show up in the comparison below.
-        ASSERT_TRUE(QDir::tempPath().contains(QLatin1String("/telmara-test-")));
+        // The tasks make their temporary files in a folder of this test's own, so only what
+        // they create and leave can show up in the comparison below.
+        ASSERT_TRUE(taskTempFolder.isValid());
+        savedTmpDir = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(taskTempFolder.path()));
+        ASSERT_EQ(QDir::tempPath(), QDir::cleanPath(taskTempFolder.path()));
         tempFilesBefore = programTempFiles();
     }
     void TearDown() override
     {
         modem.stop();
         EXPECT_EQ(programTempFiles(), tempFilesBefore) << "a temporary file was left behind";
+        qputenv("TMPDIR", savedTmpDir);
     }
 
     Outcome run(const TaskRequest& request, QList<std::optional<QString>> answers = {})
@@ -94,6 +99,8 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
+    QTemporaryDir taskTempFolder;  // made in the process's own folder before TMPDIR moves
+    QByteArray savedTmpDir;
     SimulatedModem modem;
     RecordingLinkHost host;
     QStringList tempFilesBefore;

@@ -16,7 +16,7 @@ void PrintTo(const RecordField& f, std::ostream* os)
 namespace {
 
 template <class R>
-const FieldSpec<R>& spec(const std::vector<FieldSpec<R>>& table, const char* name)
+const FieldAccess<R>& fieldNamed(const std::vector<FieldAccess<R>>& table, const char* name)
 {
     for (const auto& s : table)
         if (QLatin1String(s.name) == QLatin1String(name)) return s;
@@ -25,7 +25,7 @@ const FieldSpec<R>& spec(const std::vector<FieldSpec<R>>& table, const char* nam
 
 // Every field copied as text into a fresh record gives the same record.
 template <class R>
-void expectTextRoundTrip(const R& source, const std::vector<FieldSpec<R>>& table)
+void expectTextRoundTrip(const R& source, const std::vector<FieldAccess<R>>& table)
 {
     R copy;
     for (const auto& s : table) {
@@ -53,7 +53,7 @@ TEST(RecordFields, FieldsReadBackAsTheyWereWritten)
     value.NullValue = INT64_MIN;
     value.DecimalPlaces = 3;
     expectTextRoundTrip(value, valueRecordFields());
-    EXPECT_EQ(spec(valueRecordFields(), "IgnoreChange").get(value), "0.1");
+    EXPECT_EQ(fieldNamed(valueRecordFields(), "IgnoreChange").get(value), "0.1");
 
     TCommandRec command;
     command.Name = "Start";
@@ -84,7 +84,7 @@ TEST(RecordFields, TextsTheFieldCannotHoldAreRefusedAndChangeNothing)
         SCOPED_TRACE(std::string(c.field) + " " + c.text);
         TValueRec value;
         const auto before = recordFields(value);
-        EXPECT_FALSE(spec(valueRecordFields(), c.field).set(value, c.text));
+        EXPECT_FALSE(fieldNamed(valueRecordFields(), c.field).set(value, c.text));
         EXPECT_EQ(recordFields(value), before);
     }
 
@@ -92,7 +92,7 @@ TEST(RecordFields, TextsTheFieldCannotHoldAreRefusedAndChangeNothing)
     TCommandRec command;
     command.ValsCount = 2;
     command.Values = {std::int64_t{1}, std::int64_t{2}};
-    const auto& values = spec(commandRecordFields(), "Values");
+    const auto& values = fieldNamed(commandRecordFields(), "Values");
     EXPECT_FALSE(values.set(command, "1"));
     EXPECT_FALSE(values.set(command, "1\n2\n3"));
     EXPECT_TRUE(values.set(command, "1\n3"));
