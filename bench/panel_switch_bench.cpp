@@ -12,6 +12,8 @@
 #include <functional>
 #include <vector>
 
+#include "BenchTiming.h"
+#include "ValueNodes.h"
 #include "model/Configuration.h"
 #include "model/ProgramDefaults.h"
 #include "model/SampleConfiguration.h"
@@ -21,29 +23,12 @@
 #include "ui/main/TfrmMain.h"
 
 using namespace telmara;
+using namespace telmara::bench;
 
 namespace {
 
 constexpr double kTargetRatio = 3.0;
 constexpr int kRounds = 60;
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-// The first `count` value nodes below `node`, in tree order.
-void collectValues(TreeNode& node, std::vector<TreeNode*>& found, std::size_t count)
-{
-    for (const auto& child : node.children()) {
-        if (found.size() == count) return;
-        if (child->is(TNodeType::ntValue))
-            found.push_back(child.get());
-        else
-            collectValues(*child, found, count);
-    }
-}
 
 // Milliseconds per switch, alternating between `a` and `b` (each selection drawn).
 std::vector<double> measureSwitches(TfrmMain& window, TreeNode* a, TreeNode* b)

@@ -13,11 +13,13 @@
 #include <mutex>
 #include <vector>
 
+#include "BenchTiming.h"
 #include "link/SerialChannel.h"
 #include "webbridge/HttpProxyServer.h"
 #include "webbridge/WebTunnel.h"
 
 using namespace telmara;
+using namespace telmara::bench;
 
 namespace {
 
@@ -61,12 +63,6 @@ private:
     QByteArray pending_;
     qsizetype at_ = 0;
 };
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
-}
 
 // Runs `requests` keep-alive requests on one connection; appends each one's latency in ms.
 bool runClient(quint16 port, int requests, std::vector<double>& latencies)

@@ -12,20 +12,16 @@
 #include <memory>
 #include <vector>
 
+#include "BenchTiming.h"
 #include "webbridge/HttpProxyServer.h"
 
 using namespace telmara;
+using namespace telmara::bench;
 
 namespace {
 
 constexpr double kTargetRatio = 5.0;
 constexpr int kRounds = 200;
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // Microseconds of each of `kRounds` runs of `once`.
 template <typename Run>

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "BenchTiming.h"
 #include "model/Configuration.h"
 #include "model/ProgramDefaults.h"
 #include "model/SampleConfiguration.h"
@@ -21,17 +22,12 @@
 #include "ui/main/TreeFilterBox.h"
 
 using namespace telmara;
+using namespace telmara::bench;
 
 namespace {
 
 constexpr double kTargetRatio = 1.0;
 constexpr int kRounds = 15;
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 double millisecondsSince(const QElapsedTimer& timer)
 {

@@ -18,6 +18,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "BenchTiming.h"
+#include "ValueNodes.h"
 #include "model/Configuration.h"
 #include "model/ProgramDefaults.h"
 #include "model/SampleConfiguration.h"
@@ -28,34 +30,12 @@
 #include "ui/main/TfrmMain.h"
 
 using namespace telmara;
+using namespace telmara::bench;
 
 namespace {
 
 constexpr double kTargetRatio = 1.5;
 constexpr int kRounds = 20;
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-// The first `count` values below `node`, in tree order.
-void collectValues(TreeNode& node, std::vector<TreeNode*>& found, std::size_t count)
-{
-    for (const auto& child : node.children()) {
-        if (found.size() == count) return;
-        if (child->is(TNodeType::ntValue))
-            found.push_back(child.get());
-        else
-            collectValues(*child, found, count);
-    }
-}
-
-double msSince(const QElapsedTimer& timer)
-{
-    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
-}
 
 // Notes when the tree is painted and when the window is about to free a replaced
 // configuration.
