@@ -9,6 +9,7 @@
 
 #include "ModalDriver.h"
 #include "ModbusTagFixture.h"
+#include "SampleWalk.h"
 #include "model/QtPrinters.h"
 #include "model/SampleConfiguration.h"
 #include "ui/editors/actions/ActionStack.h"
@@ -231,38 +232,14 @@ TEST_F(SchedulerTaskPanel, RenameKeepsExecuteTaskReferencesRight)
 // nothing: the saved document stays the same.
 TEST(SchedulerTaskPanelInWindow, SelectingNodesOneAfterAnotherChangesNothing)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("sample.xml"));
-    {
-        Configuration sample;
-        sample.NewConfiguration();
-        buildSampleConfiguration(sample, SampleSize{2, 4, 2, 2});
-        saveToFile(sample, path);
-    }
-    const auto document = [&path] {
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        return QString::fromUtf8(file.readAll())
-            .remove(QRegularExpression(QStringLiteral(" DateTime=\"[^\"]*\"")));
-    };
-    const QString before = document();
-
-    test::ModalDriver modals;
-    TfrmMain window{ProgramDefaults{}};
-    window.setProgramFolder(dir.path());
-    window.show();
-    ASSERT_TRUE(window.OpenFromFile(path, true));
-    int tasks = 0;
-    for (TreeNode* n = window.configuration().root().firstChild(); n; n = n->nextInTreeOrder()) {
-        window.selectNode(n);
-        if (n->is(TNodeType::ntTask) && window.dock().currentPanel() &&
-            window.dock().currentPanel()->shownNode() == n)
-            ++tasks;
-    }
-    EXPECT_GT(tasks, 0);
-    ASSERT_TRUE(window.SaveToFile(path));
-    EXPECT_EQ(document().toStdString(), before.toStdString());
-    EXPECT_TRUE(modals.unexpected().isEmpty()) << modals.unexpected().join('\n').toStdString();
+    const auto isTask = [](const TreeNode& n) { return n.is(TNodeType::ntTask); };
+    const test::SampleWalk walk = test::walkSampleInWindow(
+        SampleSize{2, 4, 2, 2}, [](const TreeNode&) { return true; }, isTask);
+    ASSERT_TRUE(walk.opened);
+    EXPECT_GT(walk.shown, 0);
+    ASSERT_TRUE(walk.saved);
+    EXPECT_EQ(walk.after, walk.before);
+    EXPECT_TRUE(walk.unexpectedModals.isEmpty()) << walk.unexpectedModals.join('\n').toStdString();
 }
 
 }  // namespace

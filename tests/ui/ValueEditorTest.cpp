@@ -11,6 +11,7 @@
 
 #include "ModalDriver.h"
 #include "ModbusTagFixture.h"
+#include "SampleWalk.h"
 #include "model/QtPrinters.h"
 #include "model/SampleConfiguration.h"
 #include "model/ValueTypes.h"
@@ -343,37 +344,15 @@ TEST(ValueEditorInWindow, ARenameReachesTheSavedFile)
 // nothing: the saved document stays the same.
 TEST(ValueEditorInWindow, SelectingTagsOneAfterAnotherChangesNothing)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("sample.xml"));
-    {
-        Configuration sample;
-        sample.NewConfiguration();
-        buildSampleConfiguration(sample, SampleSize{3, 12, 3, 2});
-        saveToFile(sample, path);
-    }
-    const auto document = [&path] {
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        return QString::fromUtf8(file.readAll())
-            .remove(QRegularExpression(QStringLiteral(" DateTime=\"[^\"]*\"")));
+    const auto isTag = [](const TreeNode& n) {
+        return n.is(TNodeType::ntValue) || n.is(TNodeType::ntCommand);
     };
-    const QString before = document();
-
-    test::ModalDriver modals;
-    TfrmMain window{ProgramDefaults{}};
-    window.setProgramFolder(dir.path());
-    window.show();
-    ASSERT_TRUE(window.OpenFromFile(path, true));
-    int shown = 0;
-    for (TreeNode* n = window.configuration().root().firstChild(); n; n = n->nextInTreeOrder()) {
-        if (!n->is(TNodeType::ntValue) && !n->is(TNodeType::ntCommand)) continue;
-        window.selectNode(n);
-        if (window.dock().currentPanel() && window.dock().currentPanel()->shownNode() == n) ++shown;
-    }
-    EXPECT_EQ(shown, 3 * (12 + 3));
-    ASSERT_TRUE(window.SaveToFile(path));
-    EXPECT_EQ(document().toStdString(), before.toStdString());
-    EXPECT_TRUE(modals.unexpected().isEmpty()) << modals.unexpected().join('\n').toStdString();
+    const test::SampleWalk walk = test::walkSampleInWindow(SampleSize{3, 12, 3, 2}, isTag, isTag);
+    ASSERT_TRUE(walk.opened);
+    EXPECT_EQ(walk.shown, 3 * (12 + 3));
+    ASSERT_TRUE(walk.saved);
+    EXPECT_EQ(walk.after, walk.before);
+    EXPECT_TRUE(walk.unexpectedModals.isEmpty()) << walk.unexpectedModals.join('\n').toStdString();
 }
 
 }  // namespace
