@@ -183,11 +183,6 @@ std::uint16_t tcpPortAfterProtocolChange(TProtocol from, TProtocol to, std::uint
     return port;
 }
 
-QString channelCaption(TModemModel model, std::uint8_t portId)
-{
-    return QStringLiteral("Communication channel %1").arg(getPortName(model, portId));
-}
-
 std::uint8_t portIdToStore(int shownPortId, std::uint8_t storedPortId)
 {
     if (shownPortId < 0 || shownPortId > 255) return storedPortId;

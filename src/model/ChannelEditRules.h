@@ -11,6 +11,7 @@
 
 #include "Enums.h"
 #include "ModbusDeviceRules.h"
+#include "PortTable.h"
 
 namespace telmara {
 
@@ -57,8 +58,6 @@ bool showsTcpHost(TProtocol protocol);
 // `to`: entering a Modbus page turns 161 into 502, entering an SNMP page turns 502 into 161.
 std::uint16_t tcpPortAfterProtocolChange(TProtocol from, TProtocol to, std::uint16_t port);
 
-// "Communication channel %s" with the name of the channel's port.
-QString channelCaption(TModemModel model, std::uint8_t portId);
 // The port a store writes: the first id of the entry the port list shows, or the stored id
 // when the list shows none (a port the model does not have stays as stored).
 std::uint8_t portIdToStore(int shownPortId, std::uint8_t storedPortId);

@@ -258,10 +258,8 @@ TreeNode* Configuration::appendChannel()
     const TModemModel model = modemModel();
     const TPortDescription* port = getFirstAvailablePort(model, fCommChannels);
     const std::uint8_t portId = port ? ord(port->PortIds.front()) : kNoPortId;
-    const QString caption =
-        QStringLiteral("Communication channel %1").arg(getPortName(model, portId));
-    return addNode(*fCommChannels, TNodeType::ntCommChannel, caption, image::Channel,
-                   newChannelRecord(portId));
+    return addNode(*fCommChannels, TNodeType::ntCommChannel, channelCaption(model, portId),
+                   image::Channel, newChannelRecord(portId));
 }
 
 TreeNode* nearestAncestorOfType(const TreeNode* node, TNodeType type)

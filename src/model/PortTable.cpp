@@ -142,4 +142,9 @@ QList<ExistingChannelInfo> getExistingChannelsInfo(TModemModel model,
     return lines;
 }
 
+QString channelCaption(TModemModel model, std::uint8_t portId)
+{
+    return QStringLiteral("Communication channel %1").arg(getPortName(model, portId));
+}
+
 }  // namespace telmara

@@ -42,6 +42,8 @@ int findPortIdInList(TModemModel model, const QList<AvailablePort>& list,
 const TPortDescription* getFirstAvailablePort(TModemModel model, const TreeNode* commChannels,
                                               const TreeNode* selected = nullptr);
 QString getPortName(TModemModel model, std::uint8_t portId);
+// The caption of a channel's node: "Communication channel" and the name of its port.
+QString channelCaption(TModemModel model, std::uint8_t portId);
 
 struct ExistingChannelInfo {
     QString text;

@@ -150,8 +150,7 @@ TreeNode* Cloner::copyChannel(const TreeNode& source)
     if (!from || !target) return node;
     *target = *from;
     // The caption names the port the channel now uses.
-    node->setCaption(QStringLiteral("Communication channel %1")
-                         .arg(getPortName(adder_.configuration().modemModel(), target->PortId)));
+    node->setCaption(channelCaption(adder_.configuration().modemModel(), target->PortId));
     return node;
 }
 

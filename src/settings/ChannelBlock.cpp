@@ -18,7 +18,7 @@ bool isMasterProtocol(TProtocol p)
 
 QString channelCaption(const Configuration& config, std::uint8_t portId)
 {
-    return QStringLiteral("Communication channel %1").arg(getPortName(config.modemModel(), portId));
+    return channelCaption(config.modemModel(), portId);
 }
 
 void writeChannelElement(WriteContext& ctx, TCommChannelRec& ch, const QString& channelName)
