@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QtTest/QTest>
 #include <QThread>
 #include <algorithm>
 
@@ -27,9 +28,12 @@
 #include "model/TreeNode.h"
 #include "settings/FileCommands.h"
 #include "settings/SettingsDocument.h"
+#include "ui/editors/EditorPanel.h"
+#include "ui/editors/shared/Int64SpinBox.h"
 #include "ui/link/TfrmConnectionProgress.h"
 #include "ui/main/ConfigTreeModel.h"
 #include "ui/main/MainToolStrips.h"
+#include "ui/main/PanelDock.h"
 #include "ui/main/TfrmMain.h"
 
 namespace telmara {
@@ -396,6 +400,51 @@ TEST_F(MainWindowModem, ReadOffersToSaveChangesAndWriteTakesAPendingName)
     EXPECT_EQ(driver.texts(), QStringList(3, QStringLiteral("The configuration has been "
                                                             "modified.\nDo you want to save "
                                                             "your changes?")));
+    EXPECT_TRUE(driver.allHandled());
+    EXPECT_TRUE(driver.unexpected().isEmpty()) << driver.unexpected().join(u'\n').toStdString();
+}
+
+TEST_F(MainWindowModem, WriteSendsANumberTypedAndNotConfirmedAndReadAsksToSaveIt)
+{
+    ASSERT_TRUE(modem.start({QStringLiteral("--firmware"), QStringLiteral("1.1.23")}));
+    portCheck();
+    ASSERT_TRUE(window.ModemAvailable);
+    const auto typeStartAddress = [this](const QString& typed) {
+        auto* address =
+            window.dock().currentPanel()->findChild<Int64SpinBox*>(QStringLiteral("edtAdress"));
+        ASSERT_NE(address, nullptr);
+        QTest::mouseClick(address, Qt::LeftButton, {}, QPoint(8, address->height() / 2));
+        address->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(address, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(address, typed);
+    };
+    const auto startAddress = [this] {
+        TreeNode* device = window.configuration().fCommChannels->firstChild()->firstChild();
+        TreeNode* value = device ? device->firstChild() : nullptr;
+        return value ? int(value->dataAs<TValueRec>()->Adress) : -1;
+    };
+
+    // The number goes to the modem though its field was never left.
+    window.selectNode(window.configuration().fCommChannels->firstChild());
+    window.runCommand(CommandId::DevAdd);
+    window.runCommand(CommandId::ValAdd);
+    typeStartAddress(QStringLiteral("4321"));
+    window.strips().action(CommandId::WriteToModem)->trigger();
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(startAddress(), 4321);
+    reconnectAfterWrite();
+
+    // Reading asks to save a number typed since: it is a change like any other.
+    QTemporaryDir dir;
+    ASSERT_TRUE(window.SaveToFile(dir.filePath(QStringLiteral("written.xml"))));
+    ASSERT_FALSE(window.isModified());
+    TreeNode* device = window.configuration().fCommChannels->firstChild()->firstChild();
+    window.selectNode(device->firstChild());
+    typeStartAddress(QStringLiteral("1234"));
+    driver.answerMessageBox(QMessageBox::Discard);
+    window.strips().action(CommandId::ReadFromModem)->trigger();
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(startAddress(), 4321);
     EXPECT_TRUE(driver.allHandled());
     EXPECT_TRUE(driver.unexpected().isEmpty()) << driver.unexpected().join(u'\n').toStdString();
 }

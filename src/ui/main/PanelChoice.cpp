@@ -109,25 +109,6 @@ PanelKind panelFor(const TreeNode* node)
     }
 }
 
-bool panelEditsName(PanelKind kind)
-{
-    switch (kind) {
-    case PanelKind::Device:
-    case PanelKind::Value:
-    case PanelKind::Variable:
-    case PanelKind::VariablesGroup:
-    case PanelKind::Command:
-    case PanelKind::SnmpDevice:
-    case PanelKind::SnmpValue:
-    case PanelKind::SnmpCommand:
-    case PanelKind::SchedulerTask:
-    case PanelKind::InputOutput:
-        return true;
-    default:
-        return false;
-    }
-}
-
 QString infoPanelText(PanelKind kind)
 {
     switch (kind) {

@@ -46,10 +46,6 @@ enum class PanelKind {
 
 PanelKind panelFor(const TreeNode* node);
 
-// Panels that edit a tag's name: the window commits their pending name edit before the
-// selection moves on.
-bool panelEditsName(PanelKind kind);
-
 // The text of an information panel; empty for other kinds.
 QString infoPanelText(PanelKind kind);
 

@@ -33,6 +33,7 @@
 #include "ui/FlagGuard.h"
 #include "ui/undo/CaptionPaths.h"
 #include "ui/editors/EditorPanel.h"
+#include "ui/editors/shared/PendingInput.h"
 
 namespace telmara {
 
@@ -200,13 +201,12 @@ void TfrmMain::mainTreeChange(TreeNode* node)
         return;
     selectionBefore_ = captionPathOf(node);
     const PanelKind kind = panelFor(node);
-    // Names typed into the panel belong to the node it still shows, not to the new one. After
-    // undo or redo it still shows a node of the replaced configuration, where nothing is
-    // stored any more (the name was committed before).
-    if (EditorPanel* shown = dock_->currentPanel();
-        shown && !restoringHistory_ && panelEditsName(dock_->currentKind())) {
+    // What was typed into the panel belongs to the node it still shows, not to the new one.
+    // After undo or redo it still shows a node of the replaced configuration, where nothing
+    // is stored any more (the input was committed before).
+    if (EditorPanel* shown = dock_->currentPanel(); shown && !restoringHistory_) {
         try {
-            shown->FinishEnteringName();
+            commitPendingInput(*shown);
         } catch (const UserError& e) {
             showError(this, e.message());
         }
@@ -367,8 +367,38 @@ void TfrmMain::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+namespace {
+
+// The commands that add, remove, copy or import nodes of the tree.
+bool changesTree(CommandId id)
+{
+    switch (id) {
+    case CommandId::AddCommChannel:
+    case CommandId::DevAdd:
+    case CommandId::ValGrAdd:
+    case CommandId::ValAdd:
+    case CommandId::AddSchedulerTask:
+    case CommandId::CmdAdd:
+    case CommandId::VarGroupAdd:
+    case CommandId::VarAdd:
+    case CommandId::AddTextVar:
+    case CommandId::Del:
+    case CommandId::Clone:
+    case CommandId::Import:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
 void TfrmMain::runCommand(CommandId id)
 {
+    // The tree commands work on what is stored: what was typed and not confirmed is
+    // committed first (the file and modem commands do it themselves, after their checks).
+    if (changesTree(id) && !commitPendingEdits())
+        return;
     // Undoing what the command changes shows the tree as it was when it started.
     const CommandViewScope commandView(*this);
     try {

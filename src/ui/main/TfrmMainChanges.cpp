@@ -1,5 +1,5 @@
 // The main window's unsaved changes: the modified mark in the caption, committing pending
-// name edits, the "save changes?" question and a new configuration.
+// edits, the "save changes?" question and a new configuration.
 
 #include "Messages.h"
 #include "PanelDock.h"
@@ -8,6 +8,7 @@
 #include "model/Configuration.h"
 #include "model/ModelError.h"
 #include "ui/editors/EditorPanel.h"
+#include "ui/editors/shared/PendingInput.h"
 
 namespace telmara {
 
@@ -33,13 +34,14 @@ void TfrmMain::setModified(bool modified)
 
 bool TfrmMain::commitPendingEdits()
 {
-    // A name typed into the shown panel is not stored until its field is left; a tool
-    // button takes no focus, so save, write and close commit it here.
+    // What is typed into the shown panel (a name, a number, a time, a grid cell) is not
+    // stored until its field is left; a tool button, a shortcut or a menu entry takes no
+    // focus, so every command that uses the configuration commits it here first.
     EditorPanel* shown = dock_->currentPanel();
     if (!shown)
         return true;
     try {
-        shown->FinishEnteringName();
+        commitPendingInput(*shown);
     } catch (const UserError& e) {
         showError(this, e.message());
         return false;

@@ -136,9 +136,10 @@ void TfrmMain::recordChange(TreeNode* node)
 
 void TfrmMain::undo()
 {
-    if (modemTaskRunning() || !history_->canUndo()) return;
-    // A name still being typed is a change of its own: it is stored and then undone.
-    if (!commitPendingEdits()) return;
+    if (modemTaskRunning()) return;
+    // What is still being typed (a name, a number) is a change of its own: it is stored and
+    // then undone, also when it is the first change since the file was opened.
+    if (!commitPendingEdits() || !history_->canUndo()) return;
     // A step still open (the field typed into) is closed and then undone.
     closeUndoStep();
     if (std::optional<UndoHistory::Restore> state = history_->undo()) restoreState(*state);
@@ -146,8 +147,8 @@ void TfrmMain::undo()
 
 void TfrmMain::redo()
 {
-    if (modemTaskRunning() || !history_->canRedo()) return;
-    if (!commitPendingEdits()) return;
+    if (modemTaskRunning()) return;
+    if (!commitPendingEdits() || !history_->canRedo()) return;
     // The commit may have stored a change, which drops the steps to redo.
     closeUndoStep();
     if (std::optional<UndoHistory::Restore> state = history_->redo()) restoreState(*state);
