@@ -108,9 +108,10 @@ TEST_F(PortChange, APortThatDoesNotCarryTheProtocolChangesItAndSaysWhatGoes)
         EXPECT_EQ(plan.protocolChanges, c.changes);
         EXPECT_EQ(plan.protocol, c.protocol);
         EXPECT_EQ(plan.protocolChange.askFirst, c.devicesGo);
-        if (c.question)
+        if (c.question) {
             EXPECT_EQ(portChangeQuestion(model(), *node, c.to, plan),
                       QString::fromUtf8(c.question));
+        }
     }
 }
 

@@ -174,11 +174,11 @@ TEST_P(ModelChangePairs, ChannelsPortsAndPinsFollowTheNewModel)
     const Snapshot before(config);
     const bool pinsInUse = before.pinNodes > 0;
     std::map<const TreeNode*, int> devices;
-    std::map<const TreeNode*, std::uint8_t> portsBefore;
+    std::vector<std::uint8_t> portsBefore;
     QStringList captionsBefore;
     for (const auto& node : config.fCommChannels->children()) {
         devices[node.get()] = node->childCount();
-        portsBefore[node.get()] = channelOf(node.get()).PortId;
+        portsBefore.push_back(channelOf(node.get()).PortId);
         captionsBefore << node->caption();
     }
     const ModelChangePlan plan = planModelChange(config, to());
@@ -196,8 +196,8 @@ TEST_P(ModelChangePairs, ChannelsPortsAndPinsFollowTheNewModel)
     const std::vector<ChannelAfter> expected = channelsAfterChangeTo(to());
     for (std::size_t i = 0, kept = 0; i < portsBefore.size(); ++i) {
         if (dropsSnmp && i == 1) continue;  // the SNMP manager goes
-        const std::uint8_t port = (i == 0 ? rs485 : i == 1 ? tcp : rs232);
-        if (expected.at(kept++).port == kNoPortId && findPortDescriptionByPortId(from(), port))
+        if (expected.at(kept++).port == kNoPortId &&
+            findPortDescriptionByPortId(from(), portsBefore[i]))
             portless << u'"' + captionsBefore[static_cast<int>(i)] + u'"';
     }
     QStringList parts;
@@ -360,6 +360,7 @@ INSTANTIATE_TEST_SUITE_P(
                     pin(config, 1).Actions.append(message(QStringLiteral("[Input5]")));
                 },
                 false,
+                {},
                 {}},
         PinCase{"Ka50PinReferencedByATaskRefusesAfterAFreePin",
                 M::TModem_KA50_ZEL,
@@ -371,7 +372,8 @@ INSTANTIATE_TEST_SUITE_P(
                     referFromTask(config, QStringLiteral("[gpio.Input7] and [gpio.Output9]"));
                 },
                 true,
-                {QStringLiteral("Input7"), QStringLiteral("Output9")}},
+                {QStringLiteral("Input7"), QStringLiteral("Output9")},
+                {}},
         PinCase{"ControllerPinReferencedByATask",
                 M::TGH_R_ZEL,
                 [](Configuration& config) {
@@ -379,7 +381,8 @@ INSTANTIATE_TEST_SUITE_P(
                     referFromTask(config, QStringLiteral("[onboard.A1]"));
                 },
                 true,
-                {QStringLiteral("A1")}},
+                {QStringLiteral("A1")},
+                {}},
         PinCase{"ControllerPinsFree",
                 M::TGH_R_ZEL,
                 [](Configuration& config) {
@@ -387,6 +390,7 @@ INSTANTIATE_TEST_SUITE_P(
                     referFromTask(config, QStringLiteral("[onboard.A2]"));
                 },
                 false,
+                {},
                 {}},
         PinCase{"Ka50PinsReferringToEachOtherGoTogether",
                 M::TModem_KA50_ZEL,
@@ -398,6 +402,7 @@ INSTANTIATE_TEST_SUITE_P(
                     pin(config, 1).Actions.append(message(QStringLiteral("[gpio.Input4]")));
                 },
                 false,
+                {},
                 {}},
         PinCase{"ControllerPinsReferringToEachOtherHeldFromOutside",
                 M::TGH_R_ZEL,
@@ -413,7 +418,8 @@ INSTANTIATE_TEST_SUITE_P(
                     referFromTask(config, QStringLiteral("[onboard.A2]"));
                 },
                 true,
-                {QStringLiteral("A2")}},
+                {QStringLiteral("A2")},
+                {}},
         PinCase{"Px2PinInUseWithoutReferences",
                 M::TModem_PX2_ZEL,
                 [](Configuration& config) {
