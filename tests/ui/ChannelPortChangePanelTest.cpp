@@ -200,7 +200,7 @@ TEST_F(ChannelPortChange, ReferencesToTheDevicesKeepThePort)
                   task->path().join(QStringLiteral("->")) + " (Ups.Load)");
     EXPECT_EQ(driver.texts()[2], kPortNotChanged);
     EXPECT_EQ(rec(channel).PortId, ord(TPortId::piTCP));
-    EXPECT_EQ(rec(channel).protocol, protocolSNMPAgent);
+    EXPECT_EQ(rec(channel).protocol, protocolSNMPManager);
     EXPECT_EQ(channel->firstChild(), ups);
     EXPECT_EQ(portBox()->currentText(), "TCP/IP");
     EXPECT_TRUE(host.changes.empty());
