@@ -135,13 +135,34 @@ QString protocolText(TProtocol protocol)
     return {};
 }
 
+bool portTypeCarriesProtocol(TportInterfaceType type, TProtocol protocol)
+{
+    switch (protocol) {
+        case TProtocol::protocolModbusTCPmaster:
+        case TProtocol::protocolModbusTCPslave:
+        case TProtocol::protocolSNMPAgent:
+        case TProtocol::protocolSNMPManager:
+            return type == TportInterfaceType::pitTCP;
+        case TProtocol::protocolModbusRTUmaster:
+        case TProtocol::protocolModbusRTUslave:
+        case TProtocol::protocolNone:
+            break;
+    }
+    return true;
+}
+
 QList<TProtocol> offeredProtocols(TModemModel model, std::uint8_t portId)
 {
     using enum TProtocol;
-    QList<TProtocol> list{protocolModbusRTUmaster, protocolModbusRTUslave};
-    if (!isTcpInterface(portId)) return list;
-    list << protocolModbusTCPmaster << protocolModbusTCPslave;
-    if (model == TModemModel::TGH_R_ZEL) list << protocolSNMPAgent << protocolSNMPManager;
+    const TportInterfaceType type =
+        isTcpInterface(portId) ? TportInterfaceType::pitTCP : TportInterfaceType::pitSerial;
+    QList<TProtocol> list;
+    for (TProtocol p : {protocolModbusRTUmaster, protocolModbusRTUslave, protocolModbusTCPmaster,
+                        protocolModbusTCPslave, protocolSNMPAgent, protocolSNMPManager}) {
+        const bool snmp = p == protocolSNMPAgent || p == protocolSNMPManager;
+        if (portTypeCarriesProtocol(type, p) && (!snmp || model == TModemModel::TGH_R_ZEL))
+            list << p;
+    }
     return list;
 }
 

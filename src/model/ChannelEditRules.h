@@ -44,7 +44,11 @@ const QString& serialField(const TCommChannelRec& channel, SerialParameter param
 
 // The protocol's text in the protocol list; empty for a code without a protocol.
 QString protocolText(TProtocol protocol);
-// The protocols the list offers on `portId` of `model`, in list order.
+// Whether a port of `type` carries `protocol`: Modbus RTU framing runs on every port, Modbus
+// TCP and SNMP only on TCP/IP. The protocol list, the port change and the save all ask this.
+bool portTypeCarriesProtocol(TportInterfaceType type, TProtocol protocol);
+// The protocols the list offers on `portId` of `model`, in list order: those the port carries,
+// SNMP only on the controller.
 QList<TProtocol> offeredProtocols(TModemModel model, std::uint8_t portId);
 
 // The pages a channel shows: the interface page follows the port, the protocol page and

@@ -62,9 +62,17 @@ TPinConfig& Plan::append(const TPinConfig& pin)
 
 GpioEdit Plan::finish(const GpioChangeRunner& run)
 {
+    // Pins that go, or lose their actions with the change, hold no other released pin: a
+    // reference between two of them disappears with them. A pin that keeps its actions keeps
+    // its references too, so they still count.
+    std::vector<const TPinConfig*> actionsGone;
+    for (std::size_t entry : release_)
+        if (removed_[entry] || next_[entry].Actions.empty())
+            actionsGone.push_back(&gpio_.gpio[entry]);
     for (std::size_t entry : release_) {
         QString refusal;
-        if (!canReleasePin(config_, gpio_.gpio[entry], &refusal)) return {refusal, false};
+        if (!canReleasePin(config_, gpio_.gpio[entry], &refusal, actionsGone))
+            return {refusal, false};
     }
     std::vector<TPinConfig> result;
     result.reserve(next_.size() + added_.size());

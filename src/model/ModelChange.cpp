@@ -8,6 +8,7 @@
 #include "FeatureTable.h"
 #include "GpioRecords.h"
 #include "ModelError.h"
+#include "ModelNames.h"
 #include "PinLayouts.h"
 #include "PinRelease.h"
 #include "PortTable.h"
@@ -42,21 +43,59 @@ std::vector<TreeNode*> channelNodes(const Configuration& config)
     return channels;
 }
 
+// Why a layout that keeps its pins refuses the change: the pins to set to "Do not use" first.
+QString pinsKeptRefusal(TModemModel model, const TGPIOSettings& gpio)
+{
+    QStringList pins;
+    for (const TPinConfig& pin : gpio.gpio)
+        if (inUse(pin)) pins << gpio.socketName(pin) + u'.' + pinCurrentName(pin);
+    return QCoreApplication::translate("TfrmSystemSettings",
+                                       "The inputs/outputs of %1 are not released by a model "
+                                       "change. Set them to \"Do not use\" first:\r\n%2")
+        .arg(modelName(model), pins.join(QStringLiteral("\r\n")));
+}
+
 void planPins(Configuration& config, ModelChangePlan& plan)
 {
     const TGPIOSettings* gpio = config.gpioSettings();
     if (!gpio || !hasExistingConfiguration(*gpio)) return;
     plan.gpioInUse = true;
-    if (!layoutReleasesPins(plan.from)) {
-        plan.pinsBlocked = true;
-        return;
-    }
+    if (!layoutReleasesPins(plan.from)) plan.pinRefusals << pinsKeptRefusal(plan.from, *gpio);
+    // The whole record goes with the change, so references between its pins hold nothing.
+    std::vector<const TPinConfig*> all;
+    for (const TPinConfig& pin : gpio->gpio) all.push_back(&pin);
     // Every pin is checked before any is touched: one refusing pin keeps them all.
     for (const TPinConfig& pin : gpio->gpio) {
         QString refusal;
-        if (!canReleasePin(config, pin, &refusal)) plan.pinRefusals << refusal;
+        if (inUse(pin) && !canReleasePin(config, pin, &refusal, all)) plan.pinRefusals << refusal;
     }
     plan.pinsBlocked = !plan.pinRefusals.isEmpty();
+}
+
+// The port each of `channels` gets on `model`, one channel after the other as storing each
+// in its editor would: a channel remapped earlier already holds its new port when the next
+// one looks for a free entry, and a port whose entry is missing or taken becomes 255.
+std::vector<std::uint8_t> portsOnModel(TModemModel model, const std::vector<TreeNode*>& channels)
+{
+    std::vector<std::uint8_t> ports;
+    for (const TreeNode* node : channels) ports.push_back(node->dataAs<TCommChannelRec>()->PortId);
+    const auto serialGroupHeldByAnother = [&](const TPortDescription& entry, std::size_t self) {
+        for (std::size_t j = 0; j < ports.size(); ++j) {
+            const TPortDescription* used = findPortDescriptionByPortId(model, ports[j]);
+            if (j != self && used && used->InterfaceType == TportInterfaceType::pitSerial &&
+                used->PortGroupId == entry.PortGroupId)
+                return true;
+        }
+        return false;
+    };
+    for (std::size_t i = 0; i < ports.size(); ++i) {
+        const TPortDescription* entry = findPortDescriptionByPortId(model, ports[i]);
+        const bool offered = entry && !entry->PortIds.empty() &&
+                             (entry->InterfaceType != TportInterfaceType::pitSerial ||
+                              !serialGroupHeldByAnother(*entry, i));
+        ports[i] = offered ? ord(entry->PortIds.front()) : kNoPortId;
+    }
+    return ports;
 }
 
 void planChannels(const Configuration& config, ModelChangePlan& plan)
@@ -73,6 +112,18 @@ void planChannels(const Configuration& config, ModelChangePlan& plan)
         unsupported.pop_back();
     }
     plan.removedChannels = std::move(unsupported);
+
+    std::vector<TreeNode*> kept;
+    for (TreeNode* node : channels)
+        if (std::find(plan.removedChannels.begin(), plan.removedChannels.end(), node) ==
+            plan.removedChannels.end())
+            kept.push_back(node);
+    const std::vector<std::uint8_t> ports = portsOnModel(plan.to, kept);
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        const std::uint8_t before = kept[i]->dataAs<TCommChannelRec>()->PortId;
+        if (ports[i] == kNoPortId && findPortDescriptionByPortId(plan.from, before))
+            plan.portlessChannels.push_back(kept[i]);
+    }
 }
 
 void removeChildren(Configuration& config, TreeNode& node)
@@ -109,6 +160,15 @@ QString ModelChangePlan::description() const
     if (dropsChannels()) {
         if (!text.isEmpty()) text += QStringLiteral(", ");
         text += QCoreApplication::translate("TfrmSystemSettings", "some communication channels");
+    }
+    if (!portlessChannels.empty()) {
+        QStringList captions;
+        for (const TreeNode* node : portlessChannels) captions << u'"' + node->caption() + u'"';
+        if (!text.isEmpty()) text += QStringLiteral(", ");
+        text += (captions.size() == 1
+                     ? QCoreApplication::translate("TfrmSystemSettings", "the port of %1")
+                     : QCoreApplication::translate("TfrmSystemSettings", "the ports of %1"))
+                    .arg(captions.join(QStringLiteral(", ")));
     }
     return text;
 }
@@ -147,15 +207,11 @@ bool applyModelChange(Configuration& config, TModemModel model)
 
 void remapChannelPorts(Configuration& config, TModemModel model)
 {
-    // One channel after the other: a channel remapped earlier already holds its new port
-    // when the next one looks for a free entry.
-    for (TreeNode* node : channelNodes(config)) {
-        auto* channel = node->dataAs<TCommChannelRec>();
-        const QList<AvailablePort> offered =
-            getAvailablePortIds(model, config.fCommChannels, true, node);
-        const int index = findPortIdInList(model, offered, channel->PortId);
-        channel->PortId = index < 0 ? kNoPortId : ord(offered.at(index).PortId);
-        node->setCaption(channelCaption(model, channel->PortId));
+    const std::vector<TreeNode*> channels = channelNodes(config);
+    const std::vector<std::uint8_t> ports = portsOnModel(model, channels);
+    for (std::size_t i = 0; i < channels.size(); ++i) {
+        channels[i]->dataAs<TCommChannelRec>()->PortId = ports[i];
+        channels[i]->setCaption(channelCaption(model, ports[i]));
     }
 }
 

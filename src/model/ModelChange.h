@@ -27,9 +27,10 @@ struct ModelChangePlan {
     TModemModel to = TModemModel::TNone;
     // Pins of the old layout are inputs or outputs: they are lost with the change.
     bool gpioInUse = false;
-    // The pins in use cannot all be released: the change is refused. pinRefusals holds the
-    // release message of each pin that something else refers to; it is empty when the old
-    // model's layout never gives its pins back.
+    // The pins in use cannot all be released: the change is refused, and pinRefusals says
+    // why. It holds the release message of each pin that something else refers to (pins
+    // referring to each other do not hold one another: they all go), led by the list of pins
+    // in use when the old model's layout never gives its pins back.
     bool pinsBlocked = false;
     QStringList pinRefusals;
     // Channels whose protocol the new model does not run, in tree order: all are deleted
@@ -37,12 +38,16 @@ struct ModelChangePlan {
     // which keeps its node, loses its devices and becomes a Modbus RTU master.
     std::vector<TreeNode*> removedChannels;  // not owned
     TreeNode* emptiedChannel = nullptr;      // not owned
+    // Channels that stay but whose port the new model does not have (or has given to an
+    // earlier channel), in tree order: they are left without a port (255).
+    std::vector<TreeNode*> portlessChannels;  // not owned
 
     bool sameModel() const { return from == to; }
     bool refused() const { return pinsBlocked; }
     bool dropsChannels() const { return !removedChannels.empty() || emptiedChannel; }
     // What the change resets, for the question to the user: "inputs /outputs (GPIO)",
-    // "some communication channels", both joined by ", ", or empty when nothing is lost.
+    // "some communication channels" and the port of each channel left without one, joined by
+    // ", ", or empty when nothing is lost. Channel captions are those before the change.
     QString description() const;
 };
 

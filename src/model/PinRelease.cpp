@@ -1,6 +1,7 @@
 #include "PinRelease.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 
 #include "Configuration.h"
 #include "GpioRecords.h"
@@ -36,7 +37,8 @@ QString pinCurrentName(const TPinConfig& pin)
                                                              : pin.NameAsInput;
 }
 
-QStringList pinReferencePlaces(Configuration& config, const TPinConfig& pin)
+QStringList pinReferencePlaces(Configuration& config, const TPinConfig& pin,
+                               ReleasedPins releasedWithIt)
 {
     QStringList places;
     const TGPIOSettings* gpio = config.gpioSettings();
@@ -47,7 +49,28 @@ QStringList pinReferencePlaces(Configuration& config, const TPinConfig& pin)
     const QString socket = gpio->socketName(pin);
     // An empty name would match every reference of the socket.
     if (name.isEmpty()) return places;
-    ChangeTagNameEveryWhere(config.root(), name, name, socket, socket, &places, nullptr, own);
+    TreplaceTagContext ctx;
+    InitReplaceContext(ctx, name, name, socket, socket, {});
+    const QString place = QStringLiteral(" (%1.%2)").arg(socket, name);
+    const auto released = [&](const TreeNode& node) {
+        const TPinConfig* nodePin = node.pin();
+        return nodePin && std::find(releasedWithIt.begin(), releasedWithIt.end(), nodePin) !=
+                              releasedWithIt.end();
+    };
+    // Reads copies of the texts: the scan names places and never rewrites a reference. Pin
+    // nodes have no children, so skipping one here skips all it holds.
+    forEachTreeActions(config.root(), nullptr, own,
+                       [&](TreeNode& node, SchedEventActions& actions, const QString& context) {
+                           if (released(node)) return;
+                           ctx.defaultUCDevName = context;
+                           int count = 0;
+                           for (const auto& action : actions)
+                               forEachReferenceText(*action, [&](const QString& text) {
+                                   QString copy = text;
+                                   count += ReplaceInText(copy, ctx);
+                               });
+                           if (count > 0) places << node.path().join(QStringLiteral("->")) + place;
+                       });
     return places;
 }
 
@@ -60,9 +83,10 @@ QString pinReleaseRefusal(const TPinConfig& pin, const QStringList& places)
         .arg(pinCurrentName(pin), places.join(QStringLiteral("\r\n")));
 }
 
-bool canReleasePin(Configuration& config, const TPinConfig& pin, QString* refusal)
+bool canReleasePin(Configuration& config, const TPinConfig& pin, QString* refusal,
+                   ReleasedPins releasedWithIt)
 {
-    const QStringList places = pinReferencePlaces(config, pin);
+    const QStringList places = pinReferencePlaces(config, pin, releasedWithIt);
     if (places.isEmpty()) return true;
     if (refusal) *refusal = pinReleaseRefusal(pin, places);
     return false;

@@ -2,6 +2,7 @@
 #include "SnmpChannelSettings.h"
 #include "TagBlocks.h"
 #include "TagItemSupport.h"
+#include "model/ChannelPortChange.h"
 #include "model/CommRecords.h"
 #include "model/Configuration.h"
 #include "model/PortTable.h"
@@ -150,7 +151,8 @@ QString channelSaveProblem(const Configuration& config, const TreeNode& channel)
     if (port->InterfaceType == TportInterfaceType::pitTCP && isMasterProtocol(ch->protocol) &&
         ch->TCPHost.trimmed().isEmpty())
         return QStringLiteral("Host name not specified");
-    return {};
+    // A channel whose port cannot run its protocol would not run on the modem either.
+    return portProtocolProblem(config.modemModel(), channel);
 }
 
 void writeChannelBlock(WriteContext& ctx, TreeNode& channel)

@@ -11,7 +11,8 @@ namespace telmara {
 class TreeNode;
 
 // Throws UserError "Error saving settings <reason>" when the channel cannot be saved (no
-// such port on the model; a Modbus master on a TCP port without host).
+// such port on the model; a Modbus master on a TCP port without host; a protocol the port
+// does not carry).
 void writeChannelBlock(WriteContext& ctx, TreeNode& channel);
 void writeVariablesBlock(WriteContext& ctx);
 void writeSystemTagsBlock(WriteContext& ctx);

@@ -310,6 +310,32 @@ TEST_F(CliTest, CheckReportsReferencesDuplicateIdsAndUnsavableChannels)
         << damaged.out.toStdString();
 }
 
+// A document may hold a channel whose port cannot run its protocol (an older program let a
+// Modbus TCP channel move to a serial port): the check names it, and so does a save.
+TEST_F(CliTest, CheckNamesAChannelWhosePortCannotCarryItsProtocol)
+{
+    Sample sample;
+    QString xml = QString::fromUtf8(saveSettingsDocument(sample.config, true, false).bytes);
+    const QRegularExpression rtuMaster(QStringLiteral("protocol=\"1\""));
+    ASSERT_TRUE(xml.contains(rtuMaster));
+    xml.replace(xml.indexOf(rtuMaster), 12, QStringLiteral("protocol=\"2\""));
+    writeFile(QStringLiteral("moved.xml"), xml.toUtf8());
+
+    const QString problem = QStringLiteral(
+        "The port \"RS485\" of \"Communication channel RS485\" does not carry the protocol "
+        "\"Modbus TCP master\"");
+    const CliResult check = cli({QStringLiteral("check"), QStringLiteral("moved.xml")});
+    EXPECT_EQ(check.exitCode, 3) << check.err.toStdString();
+    EXPECT_EQ(check.out, QStringLiteral("channel: Communication channel RS485: cannot be saved: ") +
+                             problem + QStringLiteral("\nmoved.xml: 1 problem found\n"));
+
+    const CliResult convert =
+        cli({QStringLiteral("convert"), QStringLiteral("moved.xml"), QStringLiteral("out.kcf")});
+    EXPECT_NE(convert.exitCode, 0);
+    EXPECT_TRUE(convert.err.contains(QStringLiteral("Error saving settings ") + problem))
+        << convert.err.toStdString();
+}
+
 TEST_F(CliTest, UsageErrorsAndTheNewConfiguration)
 {
     for (const QStringList& args :

@@ -297,6 +297,64 @@ TEST_F(GpioRules, ModulesMakeTheirPinsAndRefuseToDropReferencedOnes)
     EXPECT_EQ(pinsOf(10).size(), 8);
 }
 
+// ---- Pins released together.
+
+// The node of the pin named `caption` below "Inputs" or "Outputs".
+TreeNode* pinNode(TreeNode* root, const QString& caption)
+{
+    for (TreeNode* n = root->firstChild(); n; n = n->nextWithin(root))
+        if (n->pin() && n->caption() == caption) return n;
+    ADD_FAILURE() << caption.toStdString();
+    return nullptr;
+}
+
+// A reference between two pins that go (or lose their actions) in the same change holds
+// neither; a reference from a pin that keeps its actions, or from outside, still does.
+TEST_F(GpioRules, PinsReleasedTogetherDoNotHoldEachOther)
+{
+    useModel(TModemModel::TModem_KA50_ZEL);
+    for (std::size_t i : {0u, 1u}) gpio().gpio[i].selectedConfig = S::gpioInput;
+    UpdateMainTreeGPIONodes(*t.config.fGPIOSettings);
+    NameTestTree::addMessage(pinNode(t.config.fGPIOInputs, "Input4"), "[gpio.Input5]");
+    NameTestTree::addMessage(pinNode(t.config.fGPIOInputs, "Input5"), "[Input4]");
+
+    // Alone, each pin is held by the other one's actions.
+    const PinStateChoice onlyFive[] = {{1, S::gpioNotUse}};
+    const GpioEdit alone = setPinStates(t.config, onlyFive, runner());
+    EXPECT_EQ(alone.refusal,
+              "You can not change output configuration \"Input5\", because output is already "
+              "used in following nodes:\r\nInputs/Outputs settings->Inputs->gpio->Input4 "
+              "(gpio.Input5)");
+    const PinStateChoice both[] = {{0, S::gpioOutput}, {1, S::gpioNotUse}};
+    const GpioEdit together = setPinStates(t.config, both, runner());
+    EXPECT_FALSE(together.refused()) << together.refusal.toStdString();
+    EXPECT_TRUE(together.changed);
+    EXPECT_EQ(gpio().gpio[1].selectedConfig, S::gpioNotUse);
+
+    // The controller: gps inputs referring to each other go together, unless a task holds one.
+    useModel(TModemModel::TGH_R_ZEL);
+    ASSERT_TRUE(setGps(t.config, true, runner()).changed);
+    NameTestTree::addMessage(pinNode(t.config.fGPIOInputs, "Lon"), "[gps.Lat]");
+    NameTestTree::addMessage(pinNode(t.config.fGPIOInputs, "Lat"), "[Lon] [Speed]");
+    referElsewhere(QStringLiteral("[gps.Alt]"));
+    expectRefused(setGps(t.config, false, runner()), QStringLiteral("Alt"));
+    NameTestTree::actionsOf(task).removeAt(0);
+    EXPECT_TRUE(setGps(t.config, false, runner()).changed);
+    EXPECT_TRUE(pinsOf(kGpsSocket).isEmpty());
+
+    // Inputs turned into outputs keep their actions, so their references still hold.
+    ASSERT_TRUE(setModuleSlot(t.config, 10, 53, {}, runner()).changed);  // ext1: 14 inputs
+    NameTestTree::addMessage(pinNode(t.config.fGPIOInputs, "Input1"), "[ext1.Input2]");
+    const GpioEdit turned = setModuleSlot(t.config, 10, 63, {}, runner());  // 8 outputs
+    EXPECT_TRUE(turned.refusal.startsWith(
+        "You can not change output configuration \"Input2\", because output is already used in "
+        "following nodes:\r\nInputs/Outputs settings->Inputs->ext1->Input1 (ext1.Input2)"))
+        << turned.refusal.toStdString();
+    EXPECT_EQ(pin(10, 1).selectedConfig, S::gpioInput);
+    // Dropping the module takes the actions with the pins.
+    EXPECT_TRUE(setModuleSlot(t.config, 10, 0, {}, runner()).changed);
+}
+
 // ---- What the controller page shows.
 
 TEST_F(GpioRules, TheControllerDisplayShowsWhatTheRulesMade)

@@ -13,6 +13,7 @@
 #include "model/ModelChange.h"
 #include "model/ModelNames.h"
 #include "model/PinLayouts.h"
+#include "model/PortTable.h"
 #include "model/SettingsRecords.h"
 #include "model/TagRecords.h"
 #include "model/TreeAdd.h"
@@ -173,8 +174,13 @@ TEST_P(ModelChangePairs, ChannelsPortsAndPinsFollowTheNewModel)
     const Snapshot before(config);
     const bool pinsInUse = before.pinNodes > 0;
     std::map<const TreeNode*, int> devices;
-    for (const auto& node : config.fCommChannels->children())
+    std::vector<std::uint8_t> portsBefore;
+    QStringList captionsBefore;
+    for (const auto& node : config.fCommChannels->children()) {
         devices[node.get()] = node->childCount();
+        portsBefore.push_back(channelOf(node.get()).PortId);
+        captionsBefore << node->caption();
+    }
     const ModelChangePlan plan = planModelChange(config, to());
     EXPECT_EQ(Snapshot(config), before) << "planning changed the configuration";
 
@@ -185,17 +191,35 @@ TEST_P(ModelChangePairs, ChannelsPortsAndPinsFollowTheNewModel)
         return;
     }
     const bool dropsSnmp = to() != M::TGH_R_ZEL;
+    // The channels the new model leaves without the port they had, as the question names them.
+    QStringList portless;
+    const std::vector<ChannelAfter> expected = channelsAfterChangeTo(to());
+    for (std::size_t i = 0, kept = 0; i < portsBefore.size(); ++i) {
+        if (dropsSnmp && i == 1) continue;  // the SNMP manager goes
+        if (expected.at(kept++).port == kNoPortId &&
+            findPortDescriptionByPortId(from(), portsBefore[i]))
+            portless << u'"' + captionsBefore[static_cast<int>(i)] + u'"';
+    }
     QStringList parts;
     if (pinsInUse) parts << kGpio;
     if (dropsSnmp) parts << kChannels;
+    if (!portless.isEmpty())
+        parts << (portless.size() == 1 ? QStringLiteral("the port of ")
+                                       : QStringLiteral("the ports of ")) +
+                     portless.join(QStringLiteral(", "));
     EXPECT_EQ(plan.description(), parts.join(QStringLiteral(", ")));
     EXPECT_EQ(plan.removedChannels.size(), dropsSnmp ? 1U : 0U);
     EXPECT_EQ(plan.emptiedChannel, nullptr);
+    EXPECT_EQ(plan.portlessChannels.size(), static_cast<std::size_t>(portless.size()));
 
-    // The layout of PX2-ZEL never gives back a pin in use; that refusal has no message.
+    // The layout of PX2-ZEL never gives back a pin in use; the refusal says which to free.
     const bool refused = from() == M::TModem_PX2_ZEL;
     EXPECT_EQ(plan.refused(), refused);
-    EXPECT_TRUE(plan.pinRefusals.isEmpty());
+    EXPECT_EQ(plan.pinRefusals,
+              refused ? QStringList{QStringLiteral(
+                            "The inputs/outputs of PX2-ZEL are not released by a model change. "
+                            "Set them to \"Do not use\" first:\r\ngpi.Input1")}
+                      : QStringList{});
     EXPECT_EQ(applyModelChange(config, to()), !refused);
     if (refused) {
         EXPECT_EQ(Snapshot(config), before);
@@ -203,7 +227,6 @@ TEST_P(ModelChangePairs, ChannelsPortsAndPinsFollowTheNewModel)
     }
 
     EXPECT_EQ(config.modemModel(), to());
-    const std::vector<ChannelAfter> expected = channelsAfterChangeTo(to());
     ASSERT_EQ(config.fCommChannels->childCount(), static_cast<int>(expected.size()));
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const TreeNode* node = config.fCommChannels->child(static_cast<int>(i));
@@ -271,6 +294,7 @@ struct PinCase {
     std::function<void(Configuration&)> setUp;
     bool refused;
     QStringList refusedPins;  // names in the release messages
+    QString keptPins;         // the pins listed when the old layout keeps them
 };
 
 class ModelChangePins : public ::testing::TestWithParam<PinCase> {};
@@ -290,13 +314,23 @@ TEST_P(ModelChangePins, EveryPinIsCheckedBeforeAnythingChanges)
     const ModelChangePlan plan = planModelChange(config, M::TModem_PX1_ZEL);
     EXPECT_TRUE(plan.gpioInUse);
     EXPECT_EQ(plan.refused(), c.refused);
-    ASSERT_EQ(plan.pinRefusals.size(), c.refusedPins.size());
+    // A refusal always says why: the pins the old layout keeps, then each held pin with the
+    // places that hold it.
+    QStringList refusals = plan.pinRefusals;
+    if (!c.keptPins.isEmpty()) {
+        ASSERT_FALSE(refusals.isEmpty());
+        EXPECT_EQ(refusals.takeFirst(),
+                  QStringLiteral("The inputs/outputs of %1 are not released by a model change. "
+                                 "Set them to \"Do not use\" first:\r\n%2")
+                      .arg(modelName(c.from), c.keptPins));
+    }
+    ASSERT_EQ(refusals.size(), c.refusedPins.size());
     for (int i = 0; i < c.refusedPins.size(); ++i) {
-        EXPECT_TRUE(plan.pinRefusals[i].startsWith(
+        EXPECT_TRUE(refusals[i].startsWith(
             QStringLiteral("You can not change output configuration \"%1\"").arg(c.refusedPins[i])))
-            << plan.pinRefusals[i].toStdString();
-        EXPECT_TRUE(plan.pinRefusals[i].contains(task->caption()))
-            << plan.pinRefusals[i].toStdString();
+            << refusals[i].toStdString();
+        EXPECT_TRUE(refusals[i].contains(task->path().join(QStringLiteral("->"))))
+            << refusals[i].toStdString();
     }
 
     EXPECT_EQ(applyModelChange(config, M::TModem_PX1_ZEL), !c.refused);
@@ -326,6 +360,7 @@ INSTANTIATE_TEST_SUITE_P(
                     pin(config, 1).Actions.append(message(QStringLiteral("[Input5]")));
                 },
                 false,
+                {},
                 {}},
         PinCase{"Ka50PinReferencedByATaskRefusesAfterAFreePin",
                 M::TModem_KA50_ZEL,
@@ -337,7 +372,8 @@ INSTANTIATE_TEST_SUITE_P(
                     referFromTask(config, QStringLiteral("[gpio.Input7] and [gpio.Output9]"));
                 },
                 true,
-                {QStringLiteral("Input7"), QStringLiteral("Output9")}},
+                {QStringLiteral("Input7"), QStringLiteral("Output9")},
+                {}},
         PinCase{"ControllerPinReferencedByATask",
                 M::TGH_R_ZEL,
                 [](Configuration& config) {
@@ -345,7 +381,8 @@ INSTANTIATE_TEST_SUITE_P(
                     referFromTask(config, QStringLiteral("[onboard.A1]"));
                 },
                 true,
-                {QStringLiteral("A1")}},
+                {QStringLiteral("A1")},
+                {}},
         PinCase{"ControllerPinsFree",
                 M::TGH_R_ZEL,
                 [](Configuration& config) {
@@ -353,6 +390,35 @@ INSTANTIATE_TEST_SUITE_P(
                     referFromTask(config, QStringLiteral("[onboard.A2]"));
                 },
                 false,
+                {},
+                {}},
+        PinCase{"Ka50PinsReferringToEachOtherGoTogether",
+                M::TModem_KA50_ZEL,
+                [](Configuration& config) {
+                    // The input switches the output, the output reports the input.
+                    pin(config, 0).selectedConfig = TGPIOConfigType::gpioInput;
+                    pin(config, 0).Actions.append(message(QStringLiteral("[gpio.Output5]")));
+                    pin(config, 1).selectedConfig = TGPIOConfigType::gpioOutput;
+                    pin(config, 1).Actions.append(message(QStringLiteral("[gpio.Input4]")));
+                },
+                false,
+                {},
+                {}},
+        PinCase{"ControllerPinsReferringToEachOtherHeldFromOutside",
+                M::TGH_R_ZEL,
+                [](Configuration& config) {
+                    addControllerInput(config);
+                    addControllerInput(config);
+                    TPinConfig& a2 = pin(config, 1);
+                    a2.modemPinIx = 1;
+                    a2.selectedConfig = TGPIOConfigType::gpioOutput;
+                    a2.NameAsInput = a2.NameAsOutput = QStringLiteral("A2");
+                    pin(config, 0).Actions.append(message(QStringLiteral("[A2]")));
+                    a2.Actions.append(message(QStringLiteral("[onboard.A1]")));
+                    referFromTask(config, QStringLiteral("[onboard.A2]"));
+                },
+                true,
+                {QStringLiteral("A2")},
                 {}},
         PinCase{"Px2PinInUseWithoutReferences",
                 M::TModem_PX2_ZEL,
@@ -360,8 +426,50 @@ INSTANTIATE_TEST_SUITE_P(
                     pin(config, 6).selectedConfig = TGPIOConfigType::gpioOutput;
                 },
                 true,
-                {}}),
+                {},
+                QStringLiteral("gpo.Output7")},
+        PinCase{"Px2PinsInUseAndHeldFromOutside",
+                M::TModem_PX2_ZEL,
+                [](Configuration& config) {
+                    pin(config, 0).selectedConfig = TGPIOConfigType::gpioInput;
+                    pin(config, 6).selectedConfig = TGPIOConfigType::gpioOutput;
+                    referFromTask(config, QStringLiteral("[gpo.Output7]"));
+                },
+                true,
+                {QStringLiteral("Output7")},
+                QStringLiteral("gpi.Input1\r\ngpo.Output7")}),
     [](const ::testing::TestParamInfo<PinCase>& info) { return info.param.name; });
+
+// The question names every channel the new model leaves without the port it had; a channel
+// that had no port before is not news.
+TEST(ModelChange, ChannelsLeftWithoutAPortAreNamedInTheQuestion)
+{
+    Configuration config;
+    setModel(config, M::TModem_KA50_ZEL);
+    TreeNode* rs485Channel = channel(config, P::protocolModbusRTUmaster, rs485);
+    TreeNode* rs232Channel = channel(config, P::protocolModbusRTUslave, rs232);
+    rs232Channel->setCaption(QStringLiteral("Communication channel RS232"));
+    TreeNode* none = channel(config, P::protocolModbusRTUmaster, kNoPortId);
+
+    ModelChangePlan plan = planModelChange(config, M::TGH_R_ZEL);
+    EXPECT_EQ(plan.portlessChannels, std::vector<TreeNode*>{rs232Channel});
+    EXPECT_EQ(plan.description(), QStringLiteral("the port of \"Communication channel RS232\""));
+
+    usePin(config);
+    TreeNode* usb4 = channel(config, P::protocolModbusRTUmaster, ord(TPortId::piUSB4));
+    usb4->setCaption(QStringLiteral("Communication channel USB4"));
+    plan = planModelChange(config, M::TGH_R_ZEL);
+    EXPECT_EQ(plan.description(),
+              kGpio + QStringLiteral(", the ports of \"Communication channel "
+                                     "RS232\", \"Communication channel USB4\""));
+
+    ASSERT_TRUE(applyModelChange(config, M::TGH_R_ZEL));
+    EXPECT_EQ(channelOf(rs485Channel).PortId, rs485);
+    for (const TreeNode* node : {rs232Channel, none, usb4}) {
+        EXPECT_EQ(channelOf(node).PortId, kNoPortId);
+        EXPECT_EQ(node->caption(), QStringLiteral("Communication channel ?"));
+    }
+}
 
 TEST(ModelChange, ReferencesToWhatGoesAwayAreLeftAsTyped)
 {

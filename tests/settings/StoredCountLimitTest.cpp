@@ -11,6 +11,7 @@
 #include "model/Configuration.h"
 #include "model/ModelError.h"
 #include "model/PinLayouts.h"
+#include "model/PortTable.h"
 #include "model/SettingsRecords.h"
 #include "model/TagRecords.h"
 #include "model/TreeAdd.h"
@@ -215,17 +216,26 @@ void controllerPins(Configuration& config, int count)
     config.replaceGpioSettings(std::move(gpio));
 }
 
+// SNMP runs on TCP/IP only: the first channel moves there.
+TCommChannelRec* snmpChannel(Configuration& config, TProtocol protocol)
+{
+    TreeNode* node = config.fCommChannels->firstChild();
+    auto* channel = node->dataAs<TCommChannelRec>();
+    channel->PortId = ord(TPortId::piTCP);
+    channel->protocol = protocol;
+    node->setCaption(channelCaption(config.modemModel(), channel->PortId));
+    return channel;
+}
+
 void trapHosts(Configuration& config, int count)
 {
-    auto* channel = config.fCommChannels->firstChild()->dataAs<TCommChannelRec>();
-    channel->protocol = TProtocol::protocolSNMPAgent;
+    auto* channel = snmpChannel(config, TProtocol::protocolSNMPAgent);
     channel->snmpAgentSettings.trapHosts.resize(static_cast<std::size_t>(count));
 }
 
 void usmUsers(Configuration& config, int count)
 {
-    auto* channel = config.fCommChannels->firstChild()->dataAs<TCommChannelRec>();
-    channel->protocol = TProtocol::protocolSNMPManager;
+    auto* channel = snmpChannel(config, TProtocol::protocolSNMPManager);
     channel->snmpManagerSettings.snmpManagerSecuritySettings.USM.resize(
         static_cast<std::size_t>(count));
 }
@@ -253,10 +263,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "Error saving settings \"Inputs/Outputs settings\" holds more than 65535 "
                   "pins"},
         LimitCase{"TrapHosts", trapHosts, kWordCount,
-                  "Error saving settings \"Communication channel RS485\" holds more than "
+                  "Error saving settings \"Communication channel TCP/IP\" holds more than "
                   "65535 trap hosts"},
         LimitCase{"UsmUsers", usmUsers, kWordCount,
-                  "Error saving settings \"Communication channel RS485\" holds more than "
+                  "Error saving settings \"Communication channel TCP/IP\" holds more than "
                   "65535 USM users"}),
     [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
 

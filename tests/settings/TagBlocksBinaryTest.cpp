@@ -340,6 +340,13 @@ INSTANTIATE_TEST_SUITE_P(
         ChannelCheck{kTcp, TProtocol::protocolModbusTCPslave, "", ""},
         ChannelCheck{kTcp, TProtocol::protocolSNMPManager, "", ""},
         ChannelCheck{kRs485, TProtocol::protocolModbusRTUmaster, "", ""},
+        ChannelCheck{kRs485, TProtocol::protocolModbusRTUslave, "", ""},
+        ChannelCheck{kRs485, TProtocol::protocolModbusTCPmaster, "plc.local",
+                     "The port \"RS485\" of \"Communication channel RS485\" does not carry the "
+                     "protocol \"Modbus TCP master\""},
+        ChannelCheck{kRs485, TProtocol::protocolSNMPManager, "",
+                     "The port \"RS485\" of \"Communication channel RS485\" does not carry the "
+                     "protocol \"SNMP manager\""},
         ChannelCheck{5, TProtocol::protocolModbusRTUmaster, "",
                      "Incorrect type of communication channel"},
         ChannelCheck{kNoPortId, TProtocol::protocolNone, "",

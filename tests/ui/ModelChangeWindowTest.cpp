@@ -127,7 +127,32 @@ TEST_F(ModelChangeWindow, AFreeInputGoesWithTheOldModel)
               QStringLiteral("[gpio.Pump]"));
 }
 
-TEST_F(ModelChangeWindow, NothingToLoseAsksNothingAndMovesThePorts)
+TEST_F(ModelChangeWindow, PinsTheOldLayoutKeepsAreNamedBeforeTheRefusal)
+{
+    {
+        auto change = window.treeModel().beginStructureChange();
+        config().systemSettings()->ModemModel = M::TModem_PX2_ZEL;
+        config().replaceGpioSettings(buildGpioSettings(M::TModem_PX2_ZEL));
+        config().gpioSettings()->gpio.front().selectedConfig = TGPIOConfigType::gpioInput;
+        UpdateMainTreeGPIONodes(*config().fGPIOSettings);
+    }
+    const QByteArray before = documentWithoutTime(config());
+    driver.answerMessageBox(QMessageBox::Yes);
+    driver.answerMessageBox(QMessageBox::Ok);
+    driver.answerMessageBox(QMessageBox::Ok);
+
+    EXPECT_FALSE(window.changeModemModel(M::TModem_KA50_ZEL));
+    EXPECT_EQ(driver.texts(),
+              QStringList({"The current configuration will be partially reset (inputs /outputs "
+                           "(GPIO)). Continue?",
+                           "The inputs/outputs of PX2-ZEL are not released by a model change. Set "
+                           "them to \"Do not use\" first:\r\ngpi.Input1",
+                           "The model is not changed"}));
+    EXPECT_EQ(documentWithoutTime(config()), before);
+    EXPECT_FALSE(window.isModified());
+}
+
+TEST_F(ModelChangeWindow, ALostPortIsNamedInTheQuestionAndTheOtherPortsMove)
 {
     {
         auto change = window.treeModel().beginStructureChange();
@@ -142,8 +167,19 @@ TEST_F(ModelChangeWindow, NothingToLoseAsksNothingAndMovesThePorts)
     EXPECT_EQ(documentWithoutTime(config()), before);
     EXPECT_FALSE(window.isModified());
 
+    // Declined, nothing moves.
+    driver.answerMessageBox(QMessageBox::Cancel);
+    driver.answerMessageBox(QMessageBox::Ok);
+    EXPECT_FALSE(window.changeModemModel(M::TGH_R_ZEL));
+    EXPECT_EQ(documentWithoutTime(config()), before);
+
+    driver.answerMessageBox(QMessageBox::Yes);
     EXPECT_TRUE(window.changeModemModel(M::TGH_R_ZEL));
-    EXPECT_TRUE(driver.texts().isEmpty());
+    const QString question = QStringLiteral(
+        "The current configuration will be partially reset "
+        "(the port of \"Communication channel RS232\"). "
+        "Continue?");
+    EXPECT_EQ(driver.texts(), QStringList({question, "The model is not changed", question}));
     EXPECT_TRUE(window.isModified());
     const TreeNode* channels = config().fCommChannels;
     ASSERT_EQ(channels->childCount(), 2);

@@ -18,6 +18,7 @@ protected:
     {
         manager = host.config.fCommChannels->firstChild();
         manager->dataAs<TCommChannelRec>()->protocol = TProtocol::protocolSNMPManager;
+        manager->dataAs<TCommChannelRec>()->PortId = ord(TPortId::piTCP);  // SNMP needs TCP/IP
         agent = addChannel(host.config);
         agent->dataAs<TCommChannelRec>()->protocol = TProtocol::protocolSNMPAgent;
         agent->dataAs<TCommChannelRec>()->TCPHost = QStringLiteral("192.0.2.7");

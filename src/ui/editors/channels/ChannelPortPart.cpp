@@ -37,10 +37,9 @@ ChannelPortPart::ChannelPortPart(QWidget* owner, ChannelStore store)
 {
     cbPortType->setObjectName(QStringLiteral("cbPortType"));
     cbPortType->setMinimumContentsLength(14);
-    connect(cbPortType, &QComboBox::activated, this, [this](int index) {
-        const int id = cbPortType->itemData(index).toInt();
-        store_([id](TCommChannelRec& ch) { return assignField(ch.PortId, id); });
-    });
+    // The editor decides: another port may not carry the channel's protocol.
+    connect(cbPortType, &QComboBox::activated, this,
+            [this](int index) { Q_EMIT portChosen(cbPortType->itemData(index).toInt()); });
 
     for (std::size_t i = 0; i < serial_.size(); ++i) {
         const SerialParameter parameter = kSerialParameters[i];

@@ -1,7 +1,8 @@
 #pragma once
 // The channel's interface: the port type, the five serial parameters of a serial port, and
-// the host and port of TCP/IP. Its rows go into the editor's form; each control stores its
-// own field, so a stored text no item matches stays until the user picks an item.
+// the host and port of TCP/IP. Its rows go into the editor's form; each control but the port
+// type stores its own field, so a stored text no item matches stays until the user picks an
+// item. The port type is handed to the editor, which may have to change the protocol with it.
 
 #include <QList>
 #include <QObject>
@@ -33,6 +34,10 @@ public:
     void applyPageRules(const TCommChannelRec& channel);
     // The first port id of the entry the list shows; -1 when it shows none.
     int shownPortId() const;
+
+Q_SIGNALS:
+    // The user picked the port type with this first port id.
+    void portChosen(int portId);
 
 private:
     QComboBox* makeCombo(const char* name, const QStringList& items);

@@ -11,6 +11,7 @@
 #include "ProtocolComboBox.h"
 #include "SnmpPages.h"
 #include "model/ChannelEditRules.h"
+#include "model/ChannelPortChange.h"
 #include "model/CommRecords.h"
 #include "model/Configuration.h"
 #include "model/PortTable.h"
@@ -37,6 +38,7 @@ TfrmCommChannelSettings::TfrmCommChannelSettings(EditorHost& host, QWidget* pare
 {
     const ChannelStore store = [this](const ChannelWrite& write) { this->store(write); };
     portPart_ = new ChannelPortPart(this, store);
+    connect(portPart_, &ChannelPortPart::portChosen, this, &TfrmCommChannelSettings::changePort);
     cbProtocol = new ProtocolComboBox(this);
     cbProtocol->setObjectName(QStringLiteral("cbProtocol"));
     cbProtocol->setOfferedSource(
@@ -194,6 +196,55 @@ void TfrmCommChannelSettings::keepStoredProtocol(TreeNode& node)
 {
     if (shownNode() == &node) applyPageRules();
     showMessage(host().dialogParent(), QMessageBox::Warning, protocolNotChangedWarning());
+}
+
+void TfrmCommChannelSettings::changePort(int portId)
+{
+    TreeNode* node = shownNode();
+    if (storingBlocked() || !fData || !node || portId < 0 || portId > 255) return;
+    const auto port = static_cast<std::uint8_t>(portId);
+    const PortChangePlan plan = planPortChange(model(), *node, port);
+    if (!plan.protocolChanges) {
+        store([port](TCommChannelRec& ch) { return assignField(ch.PortId, port); });
+        return;
+    }
+    if (!agreeToPortChange(*node, port, plan)) {
+        keepStoredPort(*node);
+        return;
+    }
+    // The message boxes may have let the window empty the panel.
+    auto* channel = node->dataAs<TCommChannelRec>();
+    if (!channel) return;
+    const TProtocol before = channel->protocol;
+    Configuration& config = host().configuration();
+    const TModemModel m = model();
+    const auto change = [&] { applyPortChange(config, *node, m, port); };
+    if (plan.protocolChange.askFirst)
+        host().changeTreeStructure(*node, change);
+    else
+        change();
+    if (shownNode() == node) UpdateDisplayData(node);  // the protocol page and TCP port follow
+    finishStore(*node, *channel, before);
+}
+
+bool TfrmCommChannelSettings::agreeToPortChange(TreeNode& node, std::uint8_t portId,
+                                                const PortChangePlan& plan)
+{
+    QWidget* parent = host().dialogParent();
+    if (showMessage(parent, QMessageBox::Question, portChangeQuestion(model(), node, portId, plan),
+                    QMessageBox::Yes | QMessageBox::Cancel) != QMessageBox::Yes)
+        return false;
+    if (!plan.protocolChange.askFirst) return true;
+    const QStringList places = protocolChangeReferences(host().configuration(), node);
+    if (places.isEmpty()) return true;
+    showMessage(parent, QMessageBox::Critical, protocolChangeRefusedMessage(node, places));
+    return false;
+}
+
+void TfrmCommChannelSettings::keepStoredPort(TreeNode& node)
+{
+    if (shownNode() == &node) UpdateDisplayData(&node);
+    showMessage(host().dialogParent(), QMessageBox::Warning, portNotChangedWarning());
 }
 
 void TfrmCommChannelSettings::openSnmpDialog(ChannelSnmpDialog dialog)

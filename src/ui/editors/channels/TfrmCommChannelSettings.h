@@ -2,7 +2,7 @@
 // Editor of a communication channel: the port and its serial or TCP/IP parameters, the
 // protocol with its page, and the buttons that open the SNMP dialogs. Changing the protocol
 // may remove the channel's devices, after the user agreed and only when nothing outside the
-// channel refers to them.
+// channel refers to them; so may choosing a port that does not carry the protocol.
 
 #include "ChannelSnmpDialogs.h"
 #include "ChannelStore.h"
@@ -21,6 +21,7 @@ class ModbusSlavePage;
 class ProtocolComboBox;
 class SnmpAgentPage;
 class SnmpManagerPage;
+struct PortChangePlan;
 struct TCommChannelRec;
 
 class TfrmCommChannelSettings : public EditorPanel {
@@ -44,6 +45,10 @@ private:
     // The question and the reference check before the devices go; false: keep the protocol.
     bool agreeToRemoveDevices(TreeNode& node);
     void keepStoredProtocol(TreeNode& node);
+    // A port that does not carry the protocol changes the protocol too, when the user agrees.
+    void changePort(int portId);
+    bool agreeToPortChange(TreeNode& node, std::uint8_t portId, const PortChangePlan& plan);
+    void keepStoredPort(TreeNode& node);
     void openSnmpDialog(ChannelSnmpDialog dialog);
 
     TCommChannelRec* fData = nullptr;  // not owned; the shown node's record
