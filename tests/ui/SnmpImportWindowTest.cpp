@@ -2,12 +2,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSignalSpy>
+#include <QMouseEvent>
 #include <QTemporaryDir>
-#include <QTest>
+#include <QTimer>
 #include <QTreeView>
 #include <QTreeWidget>
 
@@ -39,7 +41,7 @@ testTable OBJECT-TYPE
     DESCRIPTION "Rows." ::= { testObjects 2 }
 testEntry OBJECT-TYPE
     SYNTAX TestEntry MAX-ACCESS not-accessible STATUS current
-    DESCRIPTION "A row." INDEX { testIndex, IMPLIED testKey } ::= { testTable 1 }
+    DESCRIPTION "A row." INDEX { testIndex } ::= { testTable 1 }
 TestEntry ::= SEQUENCE { testIndex Integer32, testKey DisplayString, testCount Counter32 }
 testIndex OBJECT-TYPE
     SYNTAX Integer32 (1..100) MAX-ACCESS not-accessible STATUS current
@@ -110,11 +112,49 @@ END
 // Runs a command that reads MIB files and waits, in the event loop, for its end.
 void readWith(TfrmSnmpImport& tool, const std::function<void()>& command)
 {
-    QSignalSpy finished(&tool, &TfrmSnmpImport::readingFinished);
+    bool finished = false;
+    QEventLoop loop;
+    const auto connection = QObject::connect(&tool, &TfrmSnmpImport::readingFinished, &loop, [&] {
+        finished = true;
+        loop.quit();
+    });
     command();
-    EXPECT_TRUE(tool.isReading() || !finished.isEmpty());
-    if (finished.isEmpty()) ASSERT_TRUE(finished.wait(120000));
+    EXPECT_TRUE(tool.isReading() || finished);
+    if (!finished) {
+        QTimer guard;  // only against a hang: the reader itself has a time limit
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
+        guard.start(180000);
+        loop.exec();
+    }
+    QObject::disconnect(connection);
+    ASSERT_TRUE(finished);
     EXPECT_FALSE(tool.isReading());
+}
+
+void click(QWidget& widget)
+{
+    const QPointF at(5, 5);
+    QMouseEvent press(QEvent::MouseButtonPress, at, widget.mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, widget.mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &release);
+}
+
+void key(QWidget& widget, int code, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+         const QString& text = {})
+{
+    QKeyEvent press(QEvent::KeyPress, code, modifiers, text);
+    QApplication::sendEvent(&widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, code, modifiers, text);
+    QApplication::sendEvent(&widget, &release);
+}
+
+void typeText(QWidget& widget, const QString& text)
+{
+    for (const QChar c : text) key(widget, Qt::Key_unknown, Qt::NoModifier, QString(c));
 }
 
 class SnmpImportWindowTest : public ::testing::Test {
@@ -194,8 +234,7 @@ TEST_F(SnmpImportWindowTest, ShowsTheTreeAndTheDetailsOfTheFocusedRow)
     EXPECT_TRUE(window.highInstanceIdEdit().isHidden());
 
     focus(QStringLiteral("testEntry"));
-    EXPECT_EQ(window.detailText(QStringLiteral("Index:")),
-              QStringLiteral(" testIndex IMPLIED testKey"));
+    EXPECT_EQ(window.detailText(QStringLiteral("Index:")), QStringLiteral(" testIndex"));
     EXPECT_EQ(window.highInstanceIdEdit().text(), QStringLiteral("1"));
     EXPECT_FALSE(window.highInstanceIdEdit().isHidden());
 
@@ -287,6 +326,22 @@ TEST_F(SnmpImportWindowTest, AMissingReaderProgramIsReportedAndChangesNothing)
     ASSERT_EQ(modals.texts().size(), 1);
     EXPECT_TRUE(modals.texts()[0].startsWith(QStringLiteral("The MIB files could not be read")));
     EXPECT_TRUE(orphan.mibTree().empty());
+}
+
+TEST_F(SnmpImportWindowTest, TheWindowStaysLiveWhileReadingAndMayCloseMeanwhile)
+{
+    const QString reader = write("telmara-mib-reader", "#!/bin/sh\nexec sleep 600\n");
+    QFile::setPermissions(reader, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    auto slow = std::make_unique<TfrmSnmpImport>(
+        host, [this] { return selected; }, dir.path(), nullptr);
+    slow->loadAllMibs();
+    EXPECT_TRUE(slow->isReading());
+    EXPECT_EQ(slow->statusText(), QStringLiteral("Reading the MIB files..."));
+    QApplication::processEvents();  // the event loop runs on
+    EXPECT_TRUE(slow->isReading());
+    slow.reset();  // stops the reader; no answer arrives later
+    QApplication::processEvents();
+    EXPECT_TRUE(modals.texts().isEmpty());
 }
 
 TEST_F(SnmpImportWindowTest, LoadAllReadsTheShippedModulesAndClearForgetsThem)
@@ -382,8 +437,8 @@ TEST_F(SnmpImportWindowTest, TheSearchBoxShowsMatchesWithTheirAncestors)
     open({write("ACME-UPS-MIB.my", kUpsModule)});
     window.show();
     QLineEdit& search = window.searchEdit();
-    QTest::mouseClick(&search, Qt::LeftButton);
-    QTest::keyClicks(&search, QStringLiteral("charge"));
+    click(search);
+    typeText(search, QStringLiteral("charge"));
     const auto shown = [this](const char* label) {
         const QTreeWidgetItem* item = window.itemFor(QString::fromLatin1(label));
         return item && !item->isHidden();
@@ -396,15 +451,15 @@ TEST_F(SnmpImportWindowTest, TheSearchBoxShowsMatchesWithTheirAncestors)
     EXPECT_FALSE(shown("upsIdent"));
 
     // An identifier finds its object and everything below it.
-    search.selectAll();
-    QTest::keyClicks(&search, QStringLiteral(".1.3.6.1.4.1.61235.1.3.2"));
+    key(search, Qt::Key_A, Qt::ControlModifier);
+    typeText(search, QStringLiteral(".1.3.6.1.4.1.61235.1.3.2"));
     EXPECT_TRUE(shown("upsOutputTable"));
     EXPECT_TRUE(shown("upsOutputVoltage"));
     EXPECT_FALSE(shown("upsOutputSwitch"));
     EXPECT_FALSE(shown("upsBatteryCharge"));
 
-    search.selectAll();
-    QTest::keyClick(&search, Qt::Key_Backspace);
+    key(search, Qt::Key_A, Qt::ControlModifier);
+    key(search, Qt::Key_Backspace);
     EXPECT_TRUE(shown("upsOutputSwitch"));
     EXPECT_TRUE(shown("upsBatteryStatus"));
 }

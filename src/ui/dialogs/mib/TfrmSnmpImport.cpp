@@ -88,6 +88,14 @@ TfrmSnmpImport::TfrmSnmpImport(EditorHost& host, std::function<TreeNode*()> sele
     resize(780, 540);
 }
 
+TfrmSnmpImport::~TfrmSnmpImport()
+{
+    if (reading_) {
+        reading_->disconnect();
+        delete reading_;
+    }
+}
+
 void TfrmSnmpImport::buildLayout()
 {
     auto* layout = new QVBoxLayout(this);
@@ -311,8 +319,9 @@ void TfrmSnmpImport::showReadWarnings(const MibReadRequest& request, const MibRe
         if (o.hasUnresolvedType()) ++unresolved;
     });
     if (unresolved == 1)
-        lines << tr("1 object has a type that is not known; it is marked with a warning and "
-                    "cannot be imported.");
+        lines << tr(
+            "1 object has a type that is not known; it is marked with a warning and "
+            "cannot be imported.");
     if (unresolved > 1)
         lines << tr("%1 objects have a type that is not known; they are marked with a warning and "
                     "cannot be imported.")

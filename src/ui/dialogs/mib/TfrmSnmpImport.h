@@ -32,6 +32,8 @@ public:
     // shipped "Mib" folder are looked for in `programFolder`.
     TfrmSnmpImport(EditorHost& host, std::function<TreeNode*()> selection,
                    const QString& programFolder, QWidget* parent);
+    // Stops a reading under way without its answer reaching a window that is going.
+    ~TfrmSnmpImport() override;
 
     // The tool bar's commands after their questions and file dialogs. Opening and loading
     // read in the reader's own process; the window stays live and shows that it is busy
