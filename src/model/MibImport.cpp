@@ -1,6 +1,7 @@
 #include "MibImport.h"
 
 #include <QCoreApplication>
+#include <unordered_map>
 
 #include "Configuration.h"
 #include "TagRecords.h"
@@ -45,24 +46,14 @@ bool importsLeaf(const MibObject& o, bool commands)
     return o.access != mibAccessNoAccess && o.access != mibAccessNotify;
 }
 
-// The instance count of a leaf's range: one bare identifier without a low id, else the low
-// id up to the high id (only the low one when the high id is below it).
-bool rangeWithinCap(const MibObject& o)
+// A marked leaf the tree shows that an import in the given mode leaves out.
+bool leftOut(const MibObject& o, bool commands)
 {
-    if (o.lowInstance < 0 || o.highInstance <= o.lowInstance) return true;
-    return o.highInstance - o.lowInstance < kMaxMibInstancesPerObject;
+    return o.checked && o.children.empty() && (isMibValueType(o.type) || o.hasUnresolvedType()) &&
+           !importsLeaf(o, commands);
 }
 
-QStringList instanceOids(const MibObject& o)
-{
-    const QString oid = QLatin1Char('.') + o.oid();
-    if (o.lowInstance < 0) return {oid};
-    QStringList oids;
-    const std::int64_t high = std::max(o.lowInstance, o.highInstance);
-    for (std::int64_t n = o.lowInstance; n <= high; ++n)
-        oids.append(oid + QLatin1Char('.') + QString::number(n));
-    return oids;
-}
+using InstanceOids = std::unordered_map<const MibObject*, QStringList>;
 
 // A values group that a marked branch asks for, made only once something lands in it.
 struct PendingGroup {
@@ -73,8 +64,8 @@ struct PendingGroup {
 
 class Importer {
 public:
-    Importer(Configuration& config, TreeNode& point, bool commands)
-        : adder_(config), point_(point), commands_(commands)
+    Importer(Configuration& config, TreeNode& point, bool commands, const InstanceOids& oids)
+        : adder_(config), point_(point), commands_(commands), oids_(oids)
     {
     }
 
@@ -86,9 +77,10 @@ public:
             for (const auto& child : o.children) walk(*child, below);
             return;
         }
-        if (!importsLeaf(o, commands_)) return;
+        const auto oids = oids_.find(&o);
+        if (oids == oids_.end()) return;
         TreeNode* at = placeFor(group);
-        for (const QString& oid : instanceOids(o)) {
+        for (const QString& oid : oids->second) {
             if (commands_)
                 addCommand(o, oid, at);
             else
@@ -96,7 +88,7 @@ public:
         }
     }
 
-    int added() const { return added_; }
+    const MibImportOutcome& counts() const { return counts_; }
 
 private:
     TreeNode* placeFor(PendingGroup* group)
@@ -106,7 +98,7 @@ private:
             group->node =
                 adder_.addValuesGroup(placeFor(group->outer), nullptr, group->branch->label);
             if (!group->node) return placeFor(group->outer);
-            ++added_;
+            ++counts_.groups;
         }
         return group->node;
     }
@@ -121,7 +113,7 @@ private:
         value->Reading = static_cast<std::uint8_t>(TValueReadingType::vrtContinuously);
         value->Options = {};
         value->Options2 = {};
-        ++added_;
+        ++counts_.values;
     }
 
     void addCommand(const MibObject& o, const QString& oid, TreeNode* at)
@@ -133,13 +125,14 @@ private:
         if (command->DataTypes.empty()) command->DataTypes.push_back(0);
         command->Oids[0] = oid;
         command->DataTypes[0] = mibImportCommandDataType(o.type);
-        ++added_;
+        ++counts_.commands;
     }
 
     TreeAdder adder_;
     TreeNode& point_;
     bool commands_;
-    int added_ = 0;
+    const InstanceOids& oids_;
+    MibImportOutcome counts_;
 };
 
 }  // namespace
@@ -222,6 +215,7 @@ MibRowKind mibRowKind(const MibTree& tree, const MibObject& object)
         if (object.children.front()->isTableRow()) return MibRowKind::Table;
         return MibRowKind::Folder;
     }
+    if (object.hasUnresolvedType()) return MibRowKind::UnresolvedType;
     if (!isMibValueType(object.type)) return MibRowKind::Hidden;
     if (object.parent && object.parent->isTableRow()) {
         return isIndexLabel(mibRowIndexes(tree, *object.parent), object.label)
@@ -266,13 +260,14 @@ QString mibDescriptionText(const QString& description)
 
 void initMibInstanceIds(MibTree& tree)
 {
-    tree.forEach([](MibObject& o) {
+    tree.forEach([&tree](MibObject& o) {
         o.lowInstance = o.highInstance = kMibInstanceNotApplicable;
-        if (!o.children.empty()) {
-            if (o.isTableRow()) o.lowInstance = o.highInstance = 1;
-        } else if (o.parent && o.parent->isTableRow()) {
+        o.instanceText.clear();
+        const MibObject* row = !o.children.empty() ? &o : o.parent;
+        if (row && row->isTableRow()) {
             o.lowInstance = o.highInstance = 1;
-        } else if (isMibValueType(o.type)) {
+            if (mibRowTakesIndexText(tree, *row)) o.instanceText = mibDefaultIndexText(tree, *row);
+        } else if (o.children.empty() && isMibValueType(o.type)) {
             o.lowInstance = 0;
         }
     });
@@ -288,6 +283,25 @@ void setMibInstanceRange(MibObject& object, std::int64_t low, std::int64_t high)
         column->lowInstance = low;
         column->highInstance = high;
     }
+}
+
+void setMibInstanceText(MibObject& object, const QString& text)
+{
+    object.instanceText = text;
+    if (!object.isTableRow()) return;
+    for (const auto& column : object.children)
+        if (column->children.empty()) column->instanceText = text;
+}
+
+bool mibObjectMatches(const MibObject& object, const QString& text)
+{
+    const QString wanted = text.trimmed();
+    if (wanted.isEmpty()) return true;
+    if (object.label.contains(wanted, Qt::CaseInsensitive)) return true;
+    const QString oid = wanted.startsWith(QLatin1Char('.')) ? wanted.mid(1) : wanted;
+    if (oid.isEmpty() || !oid[0].isDigit()) return false;
+    const QString own = object.oid();
+    return own == oid || own.startsWith(oid + QLatin1Char('.'));
 }
 
 void setMibChecked(MibObject& object, bool checked)
@@ -392,25 +406,63 @@ MibImportOutcome importMibObjects(Configuration& config, const TreeNode* target,
     outcome.refusal = mibImportRefusal(target, true);
     if (!outcome.refusal.isEmpty()) return outcome;
     const bool commands = mibImportMakesCommands(target);
+    outcome.commandMode = commands;
 
+    // Every instance is made before the first node is added, so a refusal adds nothing.
+    InstanceOids oids;
     tree.forEach([&](const MibObject& o) {
-        if (outcome.refusal.isEmpty() && importsLeaf(o, commands) && !rangeWithinCap(o))
-            outcome.refusal =
-                tr("The instance range of %1 (%2 to %3) holds more than %4 instances; "
-                   "nothing was imported.")
-                    .arg(o.label)
-                    .arg(o.lowInstance)
-                    .arg(o.highInstance)
-                    .arg(kMaxMibInstancesPerObject);
+        if (leftOut(o, commands)) ++outcome.leftOut;
+        if (!outcome.refusal.isEmpty() || !importsLeaf(o, commands)) return;
+        MibInstanceOids instances = mibInstanceOids(tree, o);
+        if (instances.error.isEmpty())
+            oids.emplace(&o, std::move(instances.oids));
+        else
+            outcome.refusal = instances.error;
     });
-    if (!outcome.refusal.isEmpty()) return outcome;
+    if (!outcome.refusal.isEmpty()) {
+        outcome.leftOut = 0;
+        return outcome;
+    }
 
     TreeNode* point = mibImportInsertionPoint(target);
-    Importer importer(config, *point, commands);
+    Importer importer(config, *point, commands, oids);
     for (const auto& root : tree.roots) importer.walk(*root, nullptr);
-    outcome.added = importer.added();
+    const MibImportOutcome& counts = importer.counts();
+    outcome.values = counts.values;
+    outcome.commands = counts.commands;
+    outcome.groups = counts.groups;
+    outcome.added = counts.values + counts.commands + counts.groups;
     if (outcome.added > 0) sortSubtree(*point);
     return outcome;
+}
+
+QString mibImportReport(const MibImportOutcome& outcome)
+{
+    const int made = outcome.commandMode ? outcome.commands : outcome.values;
+    if (made == 0) {
+        if (outcome.leftOut == 0)
+            return tr("Nothing was imported: no object that carries a value is marked.");
+        return outcome.commandMode
+                   ? tr("Nothing was imported: none of the %1 marked objects can be written, and "
+                        "only writable objects become set commands.")
+                         .arg(outcome.leftOut)
+                   : tr("Nothing was imported: none of the %1 marked objects can be read (objects "
+                        "without access and objects of an unknown type are left out).")
+                         .arg(outcome.leftOut);
+    }
+    QString text;
+    if (outcome.commandMode)
+        text = made == 1 ? tr("1 set command was added.")
+                         : tr("%1 set commands were added.").arg(made);
+    else
+        text = made == 1 ? tr("1 value was added.") : tr("%1 values were added.").arg(made);
+    if (outcome.groups == 1) text += QLatin1Char(' ') + tr("1 values group was added.");
+    if (outcome.groups > 1)
+        text += QLatin1Char(' ') + tr("%1 values groups were added.").arg(outcome.groups);
+    if (outcome.leftOut == 1) text += QLatin1Char(' ') + tr("1 marked object was left out.");
+    if (outcome.leftOut > 1)
+        text += QLatin1Char(' ') + tr("%1 marked objects were left out.").arg(outcome.leftOut);
+    return text;
 }
 
 }  // namespace telmara

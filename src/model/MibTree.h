@@ -58,18 +58,31 @@ struct MibObject {
     QString augments;               // the row this row AUGMENTS, empty for none
     QString description;
     QString module;
+    // The length of an OCTET STRING whose size is fixed (SIZE (6)), 0 for any other: such a
+    // string is an index without a length in front.
+    std::uint32_t fixedLength = 0;
     MibObject* parent = nullptr;                       // not owned
-    std::vector<std::unique_ptr<MibObject>> children;  // ascending sub-ids
+    std::vector<std::unique_ptr<MibObject>> children;  // by ascending sub-id
 
     // What the import window keeps per object: the mark and the instance range.
     bool checked = false;
     std::int64_t lowInstance = kMibInstanceNotApplicable;
     std::int64_t highInstance = kMibInstanceNotApplicable;
+    // Rows whose index is not one integer (several indexes, a string, an address) and their
+    // columns: the index values as typed, e.g. 1."eth0"; the last one, when an integer,
+    // runs up to highInstance.
+    QString instanceText;
 
     MibObject* appendChild(std::unique_ptr<MibObject> child);
     // "1.3.6.1.2.1.1.1": the sub-ids from the root down.
     QString oid() const;
     bool isTableRow() const { return !indexes.empty() || !augments.isEmpty(); }
+    // An OBJECT-TYPE whose syntax the parser could not resolve (its type comes from a module
+    // that was not found): it has an access but no type code.
+    bool hasUnresolvedType() const
+    {
+        return type == mibTypeOther && access != 0 && children.empty();
+    }
 };
 
 // The roots of the loaded tree (iso, ccitt, joint-iso-ccitt, as far as loaded).

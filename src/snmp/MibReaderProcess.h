@@ -4,9 +4,14 @@
 // calling program, and its answer is read with every bound checked.
 
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <stdexcept>
 
 #include "MibReadResult.h"
+
+class QObject;
+class QProcess;
 
 namespace telmara {
 
@@ -32,13 +37,24 @@ public:
 
     // The reader program in `folder` (the running program's own folder).
     static QString programIn(const QString& folder);
+    // The system's MIB folders that exist, searched after the program's own "Mib" folder.
+    static QStringList systemFolders();
     const QString& program() const { return program_; }
 
     // Throws MibReaderError when the program is missing, fails, runs out of time or answers
     // something that is not a read result.
     MibReadResult read(const MibReadRequest& request) const;
 
+    // Reads like read() without waiting: the answer comes through the event loop, and `done`
+    // is called once, with the result and an empty text, or with the error's message. The
+    // reading belongs to `owner`: deleting the returned process (or the owner) stops it, and
+    // `done` is not called then.
+    using Done = std::function<void(MibReadResult result, const QString& error)>;
+    QProcess* start(const MibReadRequest& request, QObject* owner, Done done) const;
+
 private:
+    QStringList argumentsFor(const MibReadRequest& request) const;
+
     QString program_;
     int timeLimitMs_;
 };

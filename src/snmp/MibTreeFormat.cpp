@@ -6,7 +6,7 @@ namespace telmara {
 
 namespace {
 
-const QByteArray kHeader = "TELMARA-MIB 1";
+const QByteArray kHeader = "TELMARA-MIB 2";
 const QByteArray kEnd = "END";
 
 QByteArray escaped(const QString& text)
@@ -121,7 +121,8 @@ void writeObject(QByteArray& out, const MibObject& o, int depth)
     out += "N\t" + QByteArray::number(depth) + '\t' + QByteArray::number(o.subid) + '\t' +
            QByteArray::number(o.type) + '\t' + QByteArray::number(o.access) + '\t' +
            escaped(o.label) + '\t' + escaped(o.module) + '\t' + escaped(o.augments) + '\t' +
-           indexesText(o.indexes) + '\t' + escaped(o.description) + '\n';
+           indexesText(o.indexes) + '\t' + QByteArray::number(o.fixedLength) + '\t' +
+           escaped(o.description) + '\n';
     for (const auto& child : o.children) writeObject(out, *child, depth + 1);
 }
 
@@ -134,6 +135,8 @@ QByteArray writeMibReadResult(const MibReadResult& result)
         out += "M\t" + QByteArray::number(static_cast<int>(m.level)) + '\t' +
                QByteArray::number(m.file) + '\t' + escaped(m.text) + '\n';
     for (int file : result.failedFiles) out += "F\t" + QByteArray::number(file) + '\n';
+    for (const MibMissingModule& m : result.missingModules)
+        out += "I\t" + QByteArray::number(m.file) + '\t' + escaped(m.module) + '\n';
     for (const auto& root : result.tree.roots) writeObject(out, *root, 0);
     out += kEnd + '\n';
     return out;
@@ -174,7 +177,15 @@ MibReadResult readMibReadResult(const QByteArray& bytes)
             if (!result.failedFiles.empty() && file <= result.failedFiles.back())
                 fail(line, "files out of order");
             result.failedFiles.push_back(file);
-        } else if (f[0] == "N" && f.size() == 10) {
+        } else if (f[0] == "I" && f.size() == 3) {
+            if (result.missingModules.size() >= kMibFormatMaxMissingModules)
+                fail(line, "too many missing modules");
+            MibMissingModule m;
+            m.file = static_cast<int>(number(f[1], -1, std::numeric_limits<int>::max(), line));
+            m.module = unescaped(f[2], line);
+            if (m.module.isEmpty()) fail(line, "empty module name");
+            result.missingModules.push_back(std::move(m));
+        } else if (f[0] == "N" && f.size() == 11) {
             if (++objects > kMibFormatMaxObjects) fail(line, "too many objects");
             const auto depth = static_cast<std::size_t>(number(f[1], 0, kMibFormatMaxDepth, line));
             if (depth > path.size()) fail(line, "object without a parent");
@@ -187,11 +198,15 @@ MibReadResult readMibReadResult(const QByteArray& bytes)
             o->module = unescaped(f[6], line);
             o->augments = unescaped(f[7], line);
             o->indexes = indexesFrom(unescaped(f[8], line), line);
-            o->description = unescaped(f[9], line);
+            o->fixedLength = static_cast<std::uint32_t>(number(f[9], 0, 0xffff, line));
+            o->description = unescaped(f[10], line);
+            auto& siblings = depth == 0 ? result.tree.roots : path[depth - 1]->children;
+            if (!siblings.empty() && siblings.back()->subid > o->subid)
+                fail(line, "siblings out of order");
             MibObject* added = nullptr;
             if (depth == 0) {
-                result.tree.roots.push_back(std::move(o));
-                added = result.tree.roots.back().get();
+                siblings.push_back(std::move(o));
+                added = siblings.back().get();
             } else {
                 added = path[depth - 1]->appendChild(std::move(o));
             }

@@ -2,15 +2,18 @@
 // The form in which the MIB reader program hands a read result to the desktop program: UTF-8
 // lines, tab-separated fields, escaped texts.
 //
-//   TELMARA-MIB 1
+//   TELMARA-MIB 2
 //   M <level> <file> <text>                        a parser message
 //   F <file>                                       a file that could not be read
-//   N <depth> <subid> <type> <access> <label> <module> <augments> <indexes> <description>
+//   I <file> <module>                              a module imported by a file but not found
+//   N <depth> <subid> <type> <access> <label> <module> <augments> <indexes> <fixed length>
+//     <description>
 //   END
 //
-// Objects come depth-first; an object's parent is the last object one level up. Indexes are
-// space-separated labels, an IMPLIED one with a leading "*". The reader checks every count,
-// number and length and throws MibFormatError on anything else.
+// Objects come depth-first, siblings by ascending sub-id; an object's parent is the last
+// object one level up. Indexes are space-separated labels, an IMPLIED one with a leading "*".
+// The reader checks every count, number, length and the sibling order and throws
+// MibFormatError on anything else.
 
 #include <QByteArray>
 #include <stdexcept>
@@ -29,6 +32,7 @@ inline constexpr qsizetype kMibFormatMaxBytes = 64 * 1024 * 1024;
 inline constexpr int kMibFormatMaxObjects = 500000;
 inline constexpr int kMibFormatMaxDepth = 128;
 inline constexpr int kMibFormatMaxMessages = 10000;
+inline constexpr int kMibFormatMaxMissingModules = 10000;
 inline constexpr qsizetype kMibFormatMaxText = 64 * 1024;
 
 QByteArray writeMibReadResult(const MibReadResult& result);

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 
 namespace telmara {
 
@@ -20,10 +21,41 @@ struct Reading {
     int file = -1;
     std::vector<bool> fileFailed;
 };
+
+// "Cannot find module (INET-ADDRESS-MIB): At line 12 in /x/UPS-MIB.txt": the module, or empty
+// for any other message.
+QString missingModuleIn(const QString& text)
+{
+    static const QLatin1String prefix("Cannot find module (");
+    if (!text.startsWith(prefix)) return {};
+    const qsizetype end = text.indexOf(QLatin1Char(')'), prefix.size());
+    return end < 0 ? QString() : text.mid(prefix.size(), end - prefix.size());
+}
+
+// A missing import costs the file only what depends on it: the parser's messages about it are
+// warnings, and the file counts as read.
+bool followsFromMissingImport(const QString& text)
+{
+    return text.startsWith(QLatin1String("Cannot find module (")) ||
+           text.startsWith(QLatin1String("Did not find '"));
+}
+
+void noteMissingModule(Reading& reading, const QString& module)
+{
+    auto& missing = reading.result->missingModules;
+    const MibMissingModule m{reading.file, module};
+    if (std::find(missing.begin(), missing.end(), m) == missing.end()) missing.push_back(m);
+}
 Reading* g_reading = nullptr;
 
 MibMessage::Level levelOf(int priority, const QString& text)
 {
+    if (followsFromMissingImport(text)) return MibMessage::Level::Warning;
+    // Modules of one name in several folders: the preferred one is read, as asked. The search
+    // path the library names is its default, not the folders it was given.
+    if (text.startsWith(QLatin1String("Warning: Module ")) ||
+        text.startsWith(QLatin1String("MIB search path:")))
+        return MibMessage::Level::Info;
     if (priority <= LOG_ERR) return MibMessage::Level::Error;
     // The library reports every macro definition it skips; the standard modules hold them.
     if (priority == LOG_WARNING && !text.contains(QLatin1String("MACRO (lines")))
@@ -38,6 +70,9 @@ int logToReading(int, int, void* serverArg, void*)
     const QString text = QString::fromLocal8Bit(message->msg).trimmed();
     if (text.isEmpty()) return 0;
     MibMessage m{levelOf(message->priority, text), g_reading->file, text};
+    const QString missing = missingModuleIn(text);
+    if (!missing.isEmpty() && g_reading->result->missingModules.size() < 1000)
+        noteMissingModule(*g_reading, missing);
     if (m.level == MibMessage::Level::Error && m.file >= 0)
         g_reading->fileFailed[static_cast<std::size_t>(m.file)] = true;
     if (g_reading->result->messages.size() < 1000) g_reading->result->messages.push_back(m);
@@ -55,6 +90,16 @@ QString moduleName(int modid)
     return m ? text(m->name) : QString();
 }
 
+// SIZE (6) of an OCTET STRING: one range whose ends are equal.
+std::uint32_t fixedLengthOf(const tree& node)
+{
+    const range_list* r = node.ranges;
+    if (node.type != TYPE_OCTETSTR || !r || r->next || r->low != r->high || r->low <= 0 ||
+        r->low > 0xffff)
+        return 0;
+    return static_cast<std::uint32_t>(r->low);
+}
+
 std::unique_ptr<MibObject> copyObject(const tree& node, int depth)
 {
     auto o = std::make_unique<MibObject>();
@@ -67,12 +112,15 @@ std::unique_ptr<MibObject> copyObject(const tree& node, int depth)
     o->augments = text(node.augments);
     o->description = text(node.description);
     o->module = moduleName(node.modid);
+    o->fixedLength = fixedLengthOf(node);
     if (depth < kMaxCopyDepth) {
-        // The library lists children by descending sub-id.
+        // The library's child list follows no order every reading keeps; ours is by sub-id,
+        // ties in the library's order.
         std::vector<const tree*> children;
         for (const tree* c = node.child_list; c; c = c->next_peer) children.push_back(c);
-        for (auto it = children.rbegin(); it != children.rend(); ++it)
-            o->appendChild(copyObject(**it, depth + 1));
+        std::stable_sort(children.begin(), children.end(),
+                         [](const tree* a, const tree* b) { return a->subid < b->subid; });
+        for (const tree* c : children) o->appendChild(copyObject(*c, depth + 1));
     }
     return o;
 }
@@ -118,9 +166,10 @@ MibReadResult parseMibModules(const MibReadRequest& request)
     Reading reading{&result, -1, std::vector<bool>(static_cast<std::size_t>(request.files.size()))};
     {
         ParserSession session(reading);
-        for (const QString& folder : request.folders)
-            if (QFileInfo(folder).isDir())
-                add_mibdir(QFile::encodeName(QDir::toNativeSeparators(folder)).constData());
+        // The library prefers the module it was shown last.
+        for (auto folder = request.folders.crbegin(); folder != request.folders.crend(); ++folder)
+            if (QFileInfo(*folder).isDir())
+                add_mibdir(QFile::encodeName(QDir::toNativeSeparators(*folder)).constData());
         for (qsizetype i = 0; i < request.files.size(); ++i) {
             reading.file = static_cast<int>(i);
             const QString& file = request.files[i];
@@ -134,8 +183,8 @@ MibReadResult parseMibModules(const MibReadRequest& request)
             result.tree.roots.push_back(copyObject(*root, 0));
     }
     // Roots come in the library's order; ours go by sub-id like every other level.
-    std::sort(result.tree.roots.begin(), result.tree.roots.end(),
-              [](const auto& a, const auto& b) { return a->subid < b->subid; });
+    std::stable_sort(result.tree.roots.begin(), result.tree.roots.end(),
+                     [](const auto& a, const auto& b) { return a->subid < b->subid; });
     for (std::size_t i = 0; i < reading.fileFailed.size(); ++i)
         if (reading.fileFailed[i]) result.failedFiles.push_back(static_cast<int>(i));
     return result;

@@ -6,8 +6,8 @@ namespace {
 
 using testing::TreeTest;
 
-// A hand-built MIB tree: 1.3.6.1 holding a system folder with scalars, a table with an index
-// of two labels, a row that augments it, and the structure objects no value comes from.
+// A hand-built MIB tree: 1.3.6.1 holding a system folder with scalars, a table with an integer
+// index, a row that augments it, and the structure objects no value comes from.
 class MibImportTest : public TreeTest {
 protected:
     MibImportTest()
@@ -25,7 +25,7 @@ protected:
 
         table = add(internet, QStringLiteral("portTable"), 2);
         row = add(table, QStringLiteral("portEntry"), 1);
-        row->indexes = {{QStringLiteral("portIndex"), false}, {QStringLiteral("portName"), true}};
+        row->indexes = {{QStringLiteral("portIndex"), false}};
         portIndex = add(row, QStringLiteral("portIndex"), 1, mibTypeInteger32, mibAccessNoAccess);
         portName = add(row, QStringLiteral("portName"), 2, mibTypeOctetString, mibAccessNoAccess);
         portSpeed = add(row, QStringLiteral("portSpeed"), 3, mibTypeGauge, mibAccessReadOnly);
@@ -97,7 +97,7 @@ TEST_F(MibImportTest, RowsShowAndStartAsTheirKindAsks)
         {table, MibRowKind::Table, -2, -2},
         {row, MibRowKind::TableRow, 1, 1},
         {portIndex, MibRowKind::IndexColumn, 1, 1},
-        {portName, MibRowKind::IndexColumn, 1, 1},
+        {portName, MibRowKind::Column, 1, 1},
         {portSpeed, MibRowKind::Column, 1, 1},
         // A row that augments another is a table row with that row's index.
         {extTable, MibRowKind::Table, -2, -2},
@@ -115,7 +115,7 @@ TEST_F(MibImportTest, RowsShowAndStartAsTheirKindAsks)
         EXPECT_EQ(c.object->highInstance, c.high);
     }
     EXPECT_EQ(mibIndexText(mibRowIndexes(tree, *extRow)),
-              QStringLiteral(" portIndex IMPLIED portName"));
+              QStringLiteral(" portIndex"));
     EXPECT_EQ(sysDescr->oid(), QStringLiteral("1.3.6.1.1.1"));
 }
 

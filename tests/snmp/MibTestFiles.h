@@ -133,4 +133,103 @@ testGroup OBJECT-GROUP
 END
 )";
 
+// A vendor's meter module: two of its imports are nowhere (a type and the node its product
+// objects hang from), its objects are defined out of sub-id order, and its tables have two
+// integer indexes, a string index, an address with an IMPLIED string, and a fixed-size string.
+inline const QByteArray kVendorModule = R"(ACME-METER-MIB DEFINITIONS ::= BEGIN
+IMPORTS
+    MODULE-IDENTITY, OBJECT-TYPE, Integer32, Gauge32, IpAddress, enterprises
+        FROM SNMPv2-SMI
+    DisplayString, MacAddress FROM SNMPv2-TC
+    AcmeVoltage FROM ACME-TC
+    acmeProducts FROM ACME-SMI;
+
+acmeMeter MODULE-IDENTITY
+    LAST-UPDATED "202601010000Z"
+    ORGANIZATION "Acme"
+    CONTACT-INFO "support@acme.invalid"
+    DESCRIPTION  "Energy meters."
+    ::= { enterprises 61234 }
+
+meterObjects OBJECT IDENTIFIER ::= { acmeMeter 1 }
+
+meterSerial OBJECT-TYPE
+    SYNTAX DisplayString MAX-ACCESS read-only STATUS current
+    DESCRIPTION "Serial number." ::= { meterObjects 10 }
+meterName OBJECT-TYPE
+    SYNTAX DisplayString MAX-ACCESS read-write STATUS current
+    DESCRIPTION "Name." ::= { meterObjects 2 }
+meterSupply OBJECT-TYPE
+    SYNTAX AcmeVoltage MAX-ACCESS read-only STATUS current
+    DESCRIPTION "Supply voltage, of a type from a module that is missing." ::= { meterObjects 3 }
+meterModel OBJECT-TYPE
+    SYNTAX DisplayString MAX-ACCESS read-only STATUS current
+    DESCRIPTION "Hangs from a node of a missing module." ::= { acmeProducts 7 }
+
+meterChannelTable OBJECT-TYPE
+    SYNTAX SEQUENCE OF MeterChannelEntry MAX-ACCESS not-accessible STATUS current
+    DESCRIPTION "Channels per meter." ::= { meterObjects 20 }
+meterChannelEntry OBJECT-TYPE
+    SYNTAX MeterChannelEntry MAX-ACCESS not-accessible STATUS current
+    DESCRIPTION "A channel." INDEX { meterId, meterChannel } ::= { meterChannelTable 1 }
+MeterChannelEntry ::= SEQUENCE { meterId Integer32, meterChannel Integer32, meterPower Gauge32 }
+meterId OBJECT-TYPE
+    SYNTAX Integer32 (1..64) MAX-ACCESS not-accessible STATUS current
+    DESCRIPTION "Meter." ::= { meterChannelEntry 1 }
+meterChannel OBJECT-TYPE
+    SYNTAX Integer32 (1..16) MAX-ACCESS not-accessible STATUS current
+    DESCRIPTION "Channel." ::= { meterChannelEntry 2 }
+meterPower OBJECT-TYPE
+    SYNTAX Gauge32 UNITS "W" MAX-ACCESS read-only STATUS current
+    DESCRIPTION "Power." ::= { meterChannelEntry 3 }
+
+meterPortTable OBJECT-TYPE
+    SYNTAX SEQUENCE OF MeterPortEntry MAX-ACCESS not-accessible STATUS current
+    DESCRIPTION "Ports by name." ::= { meterObjects 21 }
+meterPortEntry OBJECT-TYPE
+    SYNTAX MeterPortEntry MAX-ACCESS not-accessible STATUS current
+    DESCRIPTION "A port." INDEX { meterPortName } ::= { meterPortTable 1 }
+MeterPortEntry ::= SEQUENCE { meterPortName DisplayString, meterPortBaud Integer32 }
+meterPortName OBJECT-TYPE
+    SYNTAX DisplayString (SIZE (1..16)) MAX-ACCESS not-accessible STATUS current
+    DESCRIPTION "Port name." ::= { meterPortEntry 1 }
+meterPortBaud OBJECT-TYPE
+    SYNTAX Integer32 MAX-ACCESS read-write STATUS current
+    DESCRIPTION "Speed." ::= { meterPortEntry 2 }
+
+meterPeerTable OBJECT-TYPE
+    SYNTAX SEQUENCE OF MeterPeerEntry MAX-ACCESS not-accessible STATUS current
+    DESCRIPTION "Peers." ::= { meterObjects 22 }
+meterPeerEntry OBJECT-TYPE
+    SYNTAX MeterPeerEntry MAX-ACCESS not-accessible STATUS current
+    DESCRIPTION "A peer." INDEX { meterPeerAddress, IMPLIED meterPeerTag }
+    ::= { meterPeerTable 1 }
+MeterPeerEntry ::= SEQUENCE { meterPeerAddress IpAddress, meterPeerTag DisplayString,
+                              meterPeerState Integer32 }
+meterPeerAddress OBJECT-TYPE
+    SYNTAX IpAddress MAX-ACCESS not-accessible STATUS current
+    DESCRIPTION "Address." ::= { meterPeerEntry 1 }
+meterPeerTag OBJECT-TYPE
+    SYNTAX DisplayString (SIZE (1..8)) MAX-ACCESS not-accessible STATUS current
+    DESCRIPTION "Tag." ::= { meterPeerEntry 2 }
+meterPeerState OBJECT-TYPE
+    SYNTAX Integer32 MAX-ACCESS read-only STATUS current
+    DESCRIPTION "State." ::= { meterPeerEntry 3 }
+
+meterNeighbourTable OBJECT-TYPE
+    SYNTAX SEQUENCE OF MeterNeighbourEntry MAX-ACCESS not-accessible STATUS current
+    DESCRIPTION "Neighbours by hardware address." ::= { meterObjects 23 }
+meterNeighbourEntry OBJECT-TYPE
+    SYNTAX MeterNeighbourEntry MAX-ACCESS not-accessible STATUS current
+    DESCRIPTION "A neighbour." INDEX { meterNeighbourMac } ::= { meterNeighbourTable 1 }
+MeterNeighbourEntry ::= SEQUENCE { meterNeighbourMac MacAddress, meterNeighbourSeen Integer32 }
+meterNeighbourMac OBJECT-TYPE
+    SYNTAX MacAddress MAX-ACCESS not-accessible STATUS current
+    DESCRIPTION "Hardware address." ::= { meterNeighbourEntry 1 }
+meterNeighbourSeen OBJECT-TYPE
+    SYNTAX Integer32 MAX-ACCESS read-only STATUS current
+    DESCRIPTION "Seconds since seen." ::= { meterNeighbourEntry 2 }
+END
+)";
+
 }  // namespace telmara::testing

@@ -110,9 +110,41 @@ END
     ASSERT_NE(value, nullptr);
     EXPECT_EQ(value->oid(), QStringLiteral("1.3.6.1.4.1.4242.1"));
 
+    // Without the folder the file is still read; the module is named, and only what hangs
+    // from it is missing.
     const MibReadResult missing = parseMibModules({{shippedMibFolder()}, {user}, false});
-    EXPECT_EQ(missing.failedFiles, std::vector<int>{0});
+    EXPECT_TRUE(missing.failedFiles.empty());
+    EXPECT_EQ(missing.missingModules,
+              (std::vector<MibMissingModule>{{0, QStringLiteral("BASE-MIB")}}));
     EXPECT_FALSE(problems(missing).isEmpty());
+    EXPECT_EQ(missing.tree.findByLabel(QStringLiteral("userValue")), nullptr);
+}
+
+TEST(NetSnmpMibParser, AModuleInAnEarlierFolderWinsOverOneOfTheSameName)
+{
+    MibFolder folder;
+    const auto module = [](const char* subid) {
+        return QByteArray(
+                   "TWIN-MIB DEFINITIONS ::= BEGIN\nIMPORTS enterprises FROM SNMPv2-SMI;\n"
+                   "twinRoot OBJECT IDENTIFIER ::= { enterprises ") +
+               subid + " }\nEND\n";
+    };
+    folder.write(QStringLiteral("first/TWIN-MIB.txt"), module("1111"));
+    folder.write(QStringLiteral("second/TWIN-MIB.txt"), module("2222"));
+    const QString first = folder.path() + QStringLiteral("/first");
+    const QString second = folder.path() + QStringLiteral("/second");
+    const QString user = folder.write(QStringLiteral("USER-MIB.txt"),
+                                      "USER-MIB DEFINITIONS ::= BEGIN\n"
+                                      "IMPORTS twinRoot FROM TWIN-MIB;\n"
+                                      "userNode OBJECT IDENTIFIER ::= { twinRoot 1 }\nEND\n");
+    for (const auto& [folders, oid] :
+         {std::pair{QStringList{first, second, shippedMibFolder()}, "1.3.6.1.4.1.1111.1"},
+          std::pair{QStringList{second, first, shippedMibFolder()}, "1.3.6.1.4.1.2222.1"}}) {
+        const MibReadResult r = parseMibModules({folders, {user}, false});
+        const MibObject* node = r.tree.findByLabel(QStringLiteral("userNode"));
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->oid(), QString::fromLatin1(oid));
+    }
 }
 
 TEST(NetSnmpMibParser, UnresolvedParentsLeaveTheirObjectsOut)

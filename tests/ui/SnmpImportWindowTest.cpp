@@ -2,9 +2,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeView>
 #include <QTreeWidget>
 
@@ -36,7 +41,7 @@ testTable OBJECT-TYPE
     DESCRIPTION "Rows." ::= { testObjects 2 }
 testEntry OBJECT-TYPE
     SYNTAX TestEntry MAX-ACCESS not-accessible STATUS current
-    DESCRIPTION "A row." INDEX { testIndex, IMPLIED testKey } ::= { testTable 1 }
+    DESCRIPTION "A row." INDEX { testIndex } ::= { testTable 1 }
 TestEntry ::= SEQUENCE { testIndex Integer32, testKey DisplayString, testCount Counter32 }
 testIndex OBJECT-TYPE
     SYNTAX Integer32 (1..100) MAX-ACCESS not-accessible STATUS current
@@ -51,6 +56,106 @@ testEvent NOTIFICATION-TYPE
     OBJECTS { testCount } STATUS current DESCRIPTION "An event." ::= { testMib 2 }
 END
 )";
+
+// A UPS maker's module: its temperature type comes from a module that is not there, and its
+// output table has two indexes.
+const QByteArray kUpsModule = R"(ACME-UPS-MIB DEFINITIONS ::= BEGIN
+IMPORTS
+    MODULE-IDENTITY, OBJECT-TYPE, Integer32, Gauge32, TimeTicks, enterprises FROM SNMPv2-SMI
+    DisplayString FROM SNMPv2-TC
+    AcmeTemperature FROM ACME-TC;
+acmeUps MODULE-IDENTITY
+    LAST-UPDATED "202601010000Z" ORGANIZATION "Acme Power" CONTACT-INFO "support@acme.invalid"
+    DESCRIPTION "Management of Acme uninterruptible power supplies." ::= { enterprises 61235 }
+upsObjects OBJECT IDENTIFIER ::= { acmeUps 1 }
+upsIdent   OBJECT IDENTIFIER ::= { upsObjects 1 }
+upsBattery OBJECT IDENTIFIER ::= { upsObjects 2 }
+upsOutput  OBJECT IDENTIFIER ::= { upsObjects 3 }
+upsIdentModel OBJECT-TYPE SYNTAX DisplayString (SIZE (0..32)) MAX-ACCESS read-only STATUS current
+    DESCRIPTION "The model of the UPS." ::= { upsIdent 1 }
+upsIdentFirmware OBJECT-TYPE SYNTAX DisplayString MAX-ACCESS read-only STATUS current
+    DESCRIPTION "The firmware version." ::= { upsIdent 2 }
+upsIdentName OBJECT-TYPE SYNTAX DisplayString MAX-ACCESS read-write STATUS current
+    DESCRIPTION "A name given by the operator." ::= { upsIdent 10 }
+upsBatteryStatus OBJECT-TYPE
+    SYNTAX INTEGER { unknown(1), normal(2), low(3), depleted(4) }
+    MAX-ACCESS read-only STATUS current
+    DESCRIPTION "The state of the battery." ::= { upsBattery 1 }
+upsSecondsOnBattery OBJECT-TYPE SYNTAX TimeTicks MAX-ACCESS read-only STATUS current
+    DESCRIPTION "Time on battery power." ::= { upsBattery 2 }
+upsBatteryCharge OBJECT-TYPE SYNTAX Gauge32 (0..100) UNITS "percent" MAX-ACCESS read-only
+    STATUS current DESCRIPTION "Remaining charge." ::= { upsBattery 4 }
+upsBatteryTemperature OBJECT-TYPE SYNTAX AcmeTemperature MAX-ACCESS read-only STATUS current
+    DESCRIPTION "Battery temperature." ::= { upsBattery 7 }
+upsOutputTable OBJECT-TYPE SYNTAX SEQUENCE OF UpsOutputEntry MAX-ACCESS not-accessible
+    STATUS current DESCRIPTION "Output lines per output group." ::= { upsOutput 2 }
+upsOutputEntry OBJECT-TYPE SYNTAX UpsOutputEntry MAX-ACCESS not-accessible STATUS current
+    DESCRIPTION "One output line." INDEX { upsOutputGroup, upsOutputLine }
+    ::= { upsOutputTable 1 }
+UpsOutputEntry ::= SEQUENCE { upsOutputGroup Integer32, upsOutputLine Integer32,
+    upsOutputVoltage Integer32, upsOutputCurrent Integer32, upsOutputPower Integer32 }
+upsOutputGroup OBJECT-TYPE SYNTAX Integer32 (1..8) MAX-ACCESS not-accessible STATUS current
+    DESCRIPTION "The output group." ::= { upsOutputEntry 1 }
+upsOutputLine OBJECT-TYPE SYNTAX Integer32 (1..3) MAX-ACCESS not-accessible STATUS current
+    DESCRIPTION "The line of the group." ::= { upsOutputEntry 2 }
+upsOutputVoltage OBJECT-TYPE SYNTAX Integer32 UNITS "V" MAX-ACCESS read-only STATUS current
+    DESCRIPTION "Output voltage." ::= { upsOutputEntry 3 }
+upsOutputCurrent OBJECT-TYPE SYNTAX Integer32 UNITS "0.1 A" MAX-ACCESS read-only STATUS current
+    DESCRIPTION "Output current." ::= { upsOutputEntry 4 }
+upsOutputPower OBJECT-TYPE SYNTAX Integer32 UNITS "W" MAX-ACCESS read-only STATUS current
+    DESCRIPTION "Output power." ::= { upsOutputEntry 5 }
+upsOutputSwitch OBJECT-TYPE SYNTAX INTEGER { off(1), on(2) } MAX-ACCESS read-write
+    STATUS current DESCRIPTION "Switches the output." ::= { upsOutput 1 }
+END
+)";
+
+// Runs a command that reads MIB files and waits, in the event loop, for its end.
+void readWith(TfrmSnmpImport& tool, const std::function<void()>& command)
+{
+    bool finished = false;
+    QEventLoop loop;
+    const auto connection = QObject::connect(&tool, &TfrmSnmpImport::readingFinished, &loop, [&] {
+        finished = true;
+        loop.quit();
+    });
+    command();
+    EXPECT_TRUE(tool.isReading() || finished);
+    if (!finished) {
+        QTimer guard;  // only against a hang: the reader itself has a time limit
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
+        guard.start(180000);
+        loop.exec();
+    }
+    QObject::disconnect(connection);
+    ASSERT_TRUE(finished);
+    EXPECT_FALSE(tool.isReading());
+}
+
+void click(QWidget& widget)
+{
+    const QPointF at(5, 5);
+    QMouseEvent press(QEvent::MouseButtonPress, at, widget.mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, widget.mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &release);
+}
+
+void key(QWidget& widget, int code, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+         const QString& text = {})
+{
+    QKeyEvent press(QEvent::KeyPress, code, modifiers, text);
+    QApplication::sendEvent(&widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, code, modifiers, text);
+    QApplication::sendEvent(&widget, &release);
+}
+
+void typeText(QWidget& widget, const QString& text)
+{
+    for (const QChar c : text) key(widget, Qt::Key_unknown, Qt::NoModifier, QString(c));
+}
 
 class SnmpImportWindowTest : public ::testing::Test {
 protected:
@@ -90,6 +195,15 @@ protected:
         Q_EMIT edit.textEdited(text);
     }
 
+    void open(const QStringList& files)
+    {
+        readWith(window, [&] { window.openFiles(files); });
+    }
+    void loadAll()
+    {
+        readWith(window, [&] { window.loadAllMibs(); });
+    }
+
     QTemporaryDir dir;
     test::FakeEditorHost host;
     TreeNode* device;
@@ -104,7 +218,7 @@ TEST_F(SnmpImportWindowTest, ShowsTheTreeAndTheDetailsOfTheFocusedRow)
 {
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Import from mib file"));
     EXPECT_TRUE(window.windowFlags().testFlag(Qt::Tool));
-    window.openFiles({write("test.mib", kModule)});
+    open({write("test.mib", kModule)});
     ASSERT_NE(window.itemFor(QStringLiteral("testEntry")), nullptr);
     EXPECT_EQ(window.itemFor(QStringLiteral("testEvent")), nullptr);  // carries no value
 
@@ -120,8 +234,7 @@ TEST_F(SnmpImportWindowTest, ShowsTheTreeAndTheDetailsOfTheFocusedRow)
     EXPECT_TRUE(window.highInstanceIdEdit().isHidden());
 
     focus(QStringLiteral("testEntry"));
-    EXPECT_EQ(window.detailText(QStringLiteral("Index:")),
-              QStringLiteral(" testIndex IMPLIED testKey"));
+    EXPECT_EQ(window.detailText(QStringLiteral("Index:")), QStringLiteral(" testIndex"));
     EXPECT_EQ(window.highInstanceIdEdit().text(), QStringLiteral("1"));
     EXPECT_FALSE(window.highInstanceIdEdit().isHidden());
 
@@ -131,7 +244,7 @@ TEST_F(SnmpImportWindowTest, ShowsTheTreeAndTheDetailsOfTheFocusedRow)
 
 TEST_F(SnmpImportWindowTest, InstanceFieldsOfARowGoToItsColumnsAndMarksGoDown)
 {
-    window.openFiles({write("test.mib", kModule)});
+    open({write("test.mib", kModule)});
     focus(QStringLiteral("testEntry"));
     type(window.instanceIdEdit(), QStringLiteral("2"));
     type(window.highInstanceIdEdit(), QStringLiteral("5"));
@@ -150,7 +263,7 @@ TEST_F(SnmpImportWindowTest, InstanceFieldsOfARowGoToItsColumnsAndMarksGoDown)
 
 TEST_F(SnmpImportWindowTest, ImportIsOneStructureChangeAndOneCommittedChange)
 {
-    window.openFiles({write("test.mib", kModule)});
+    open({write("test.mib", kModule)});
     focus(QStringLiteral("testEntry"));
     type(window.highInstanceIdEdit(), QStringLiteral("2"));
     window.itemFor(QStringLiteral("testCount"))->setCheckState(0, Qt::Checked);
@@ -165,7 +278,7 @@ TEST_F(SnmpImportWindowTest, ImportIsOneStructureChangeAndOneCommittedChange)
 
 TEST_F(SnmpImportWindowTest, RefusedImportsShowTheirMessageAndChangeNothing)
 {
-    window.openFiles({write("test.mib", kModule)});
+    open({write("test.mib", kModule)});
     window.itemFor(QStringLiteral("testCount"))->setCheckState(0, Qt::Checked);
     window.tree().clearSelection();
     modals.answerMessageBox(QMessageBox::Ok);
@@ -186,11 +299,10 @@ TEST_F(SnmpImportWindowTest, RefusedImportsShowTheirMessageAndChangeNothing)
 
 TEST_F(SnmpImportWindowTest, UnreadableFilesAreReportedAndLeaveTheTreeAsItWas)
 {
-    window.openFiles({write("test.mib", kModule)});
+    open({write("test.mib", kModule)});
     object(QStringLiteral("testCount"))->checked = true;
     modals.answerMessageBox(QMessageBox::Ok);
-    window.openFiles(
-        {write("broken.mib", "BROKEN-MIB DEFINITIONS ::= BEGIN\nx OBJECT-TYPE ::= {")});
+    open({write("broken.mib", "BROKEN-MIB DEFINITIONS ::= BEGIN\nx OBJECT-TYPE ::= {")});
     ASSERT_EQ(modals.texts().size(), 1);
     EXPECT_TRUE(modals.texts()[0].startsWith(QStringLiteral("The file \"")))
         << modals.texts()[0].toStdString();
@@ -199,7 +311,7 @@ TEST_F(SnmpImportWindowTest, UnreadableFilesAreReportedAndLeaveTheTreeAsItWas)
     EXPECT_TRUE(object(QStringLiteral("testCount"))->checked);
 
     // The broken file is forgotten: the next file reads without a report.
-    window.openFiles({write("IF-LESS-MIB.txt", "IF-LESS-MIB DEFINITIONS ::= BEGIN\nEND\n")});
+    open({write("IF-LESS-MIB.txt", "IF-LESS-MIB DEFINITIONS ::= BEGIN\nEND\n")});
     EXPECT_EQ(modals.texts().size(), 1);
     EXPECT_NE(object(QStringLiteral("testCount")), nullptr);
     EXPECT_TRUE(modals.unexpected().isEmpty()) << modals.unexpected().join(u'\n').toStdString();
@@ -210,16 +322,32 @@ TEST_F(SnmpImportWindowTest, AMissingReaderProgramIsReportedAndChangesNothing)
     TfrmSnmpImport orphan(
         host, [this] { return selected; }, dir.path(), nullptr);
     modals.answerMessageBox(QMessageBox::Ok);
-    orphan.loadAllMibs();
+    readWith(orphan, [&] { orphan.loadAllMibs(); });
     ASSERT_EQ(modals.texts().size(), 1);
     EXPECT_TRUE(modals.texts()[0].startsWith(QStringLiteral("The MIB files could not be read")));
     EXPECT_TRUE(orphan.mibTree().empty());
 }
 
+TEST_F(SnmpImportWindowTest, TheWindowStaysLiveWhileReadingAndMayCloseMeanwhile)
+{
+    const QString reader = write("telmara-mib-reader", "#!/bin/sh\nexec sleep 600\n");
+    QFile::setPermissions(reader, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    auto slow = std::make_unique<TfrmSnmpImport>(
+        host, [this] { return selected; }, dir.path(), nullptr);
+    slow->loadAllMibs();
+    EXPECT_TRUE(slow->isReading());
+    EXPECT_EQ(slow->statusText(), QStringLiteral("Reading the MIB files..."));
+    QApplication::processEvents();  // the event loop runs on
+    EXPECT_TRUE(slow->isReading());
+    slow.reset();  // stops the reader; no answer arrives later
+    QApplication::processEvents();
+    EXPECT_TRUE(modals.texts().isEmpty());
+}
+
 TEST_F(SnmpImportWindowTest, LoadAllReadsTheShippedModulesAndClearForgetsThem)
 {
-    window.openFiles({write("test.mib", kModule)});
-    window.loadAllMibs();
+    open({write("test.mib", kModule)});
+    loadAll();
     EXPECT_NE(window.itemFor(QStringLiteral("ifHCInOctets")), nullptr);
     EXPECT_NE(window.itemFor(QStringLiteral("testCount")), nullptr);
     focus(QStringLiteral("ifXEntry"));
@@ -234,9 +362,106 @@ TEST_F(SnmpImportWindowTest, LoadAllReadsTheShippedModulesAndClearForgetsThem)
 
     window.clearTree();
     EXPECT_EQ(window.tree().topLevelItemCount(), 0);
-    window.loadAllMibs();
+    loadAll();
     EXPECT_NE(window.itemFor(QStringLiteral("sysDescr")), nullptr);
     EXPECT_EQ(window.itemFor(QStringLiteral("testCount")), nullptr);
+}
+
+TEST_F(SnmpImportWindowTest, AVendorModuleWithAMissingImportLoadsWithWarnings)
+{
+    open({write("ACME-UPS-MIB.my", kUpsModule)});
+    EXPECT_TRUE(modals.texts().isEmpty()) << modals.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(window.statusText().contains(QStringLiteral("ACME-TC")))
+        << window.statusText().toStdString();
+    EXPECT_TRUE(window.statusText().contains(QStringLiteral("ACME-UPS-MIB.my")));
+
+    // Siblings by number: 1, 2, 10 (not 1, 10, 2).
+    const QTreeWidgetItem* ident = window.itemFor(QStringLiteral("upsIdent"));
+    ASSERT_NE(ident, nullptr);
+    ASSERT_EQ(ident->childCount(), 3);
+    EXPECT_EQ(ident->child(2)->text(0), QStringLiteral("upsIdentName"));
+
+    // The object of an unknown type is there, with a warning, and is not imported.
+    QTreeWidgetItem* temperature = window.itemFor(QStringLiteral("upsBatteryTemperature"));
+    ASSERT_NE(temperature, nullptr);
+    EXPECT_FALSE(temperature->toolTip(0).isEmpty());
+    focus(QStringLiteral("upsBatteryTemperature"));
+    EXPECT_TRUE(window.detailText(QStringLiteral("Syntax:")).contains(QStringLiteral("not known")));
+
+    if (const char* shot = std::getenv("TELMARA_MIB_SCREENSHOT")) {
+        window.resize(900, 620);
+        window.tree().expandAll();
+        focus(QStringLiteral("upsOutputEntry"));
+        window.grab().save(QString::fromLocal8Bit(shot));
+    }
+
+    window.itemFor(QStringLiteral("upsBattery"))->setCheckState(0, Qt::Checked);
+    focus(QStringLiteral("upsBattery"));
+    window.importMarked();
+    EXPECT_EQ(host.changes, std::vector<TreeNode*>{values});
+    // A values group and three values; the temperature is left out and said so.
+    EXPECT_EQ(window.statusText(),
+              QStringLiteral("3 values were added. 1 values group was added. 1 marked object "
+                             "was left out."));
+    EXPECT_TRUE(modals.unexpected().isEmpty()) << modals.unexpected().join(u'\n').toStdString();
+}
+
+TEST_F(SnmpImportWindowTest, TwoIndexRowsTakeIndexValuesAndNothingImportedIsExplained)
+{
+    open({write("ACME-UPS-MIB.my", kUpsModule)});
+    focus(QStringLiteral("upsOutputEntry"));
+    EXPECT_EQ(window.instanceIdEdit().text(), QStringLiteral("1.1"));
+    type(window.instanceIdEdit(), QStringLiteral("2.1"));
+    type(window.highInstanceIdEdit(), QStringLiteral("3"));
+    window.itemFor(QStringLiteral("upsOutputPower"))->setCheckState(0, Qt::Checked);
+    window.importMarked();
+    EXPECT_EQ(window.statusText(), QStringLiteral("3 values were added."));
+    QStringList oids;
+    for (const auto& v : values->children()) oids << v->dataAs<TSNMPValue>()->Oid;
+    const QString column = QStringLiteral(".1.3.6.1.4.1.61235.1.3.2.1.5.2.");
+    EXPECT_EQ(oids, QStringList({column + "1", column + "2", column + "3"}));
+
+    // Under the commands only writable objects count: none of the marked is.
+    selected = device->lastChild();
+    ASSERT_TRUE(selected->is(TNodeType::ntCommandsFolder));
+    modals.answerMessageBox(QMessageBox::Ok);
+    window.importMarked();
+    ASSERT_EQ(modals.texts().size(), 1);
+    EXPECT_TRUE(modals.texts()[0].startsWith(QStringLiteral("Nothing was imported")))
+        << modals.texts()[0].toStdString();
+    EXPECT_EQ(selected->childCount(), 0);
+}
+
+TEST_F(SnmpImportWindowTest, TheSearchBoxShowsMatchesWithTheirAncestors)
+{
+    open({write("ACME-UPS-MIB.my", kUpsModule)});
+    window.show();
+    QLineEdit& search = window.searchEdit();
+    click(search);
+    typeText(search, QStringLiteral("charge"));
+    const auto shown = [this](const char* label) {
+        const QTreeWidgetItem* item = window.itemFor(QString::fromLatin1(label));
+        return item && !item->isHidden();
+    };
+    EXPECT_TRUE(shown("upsBatteryCharge"));
+    EXPECT_TRUE(shown("upsBattery"));
+    EXPECT_TRUE(shown("acmeUps"));
+    EXPECT_TRUE(window.itemFor(QStringLiteral("upsBattery"))->isExpanded());
+    EXPECT_FALSE(shown("upsBatteryStatus"));
+    EXPECT_FALSE(shown("upsIdent"));
+
+    // An identifier finds its object and everything below it.
+    key(search, Qt::Key_A, Qt::ControlModifier);
+    typeText(search, QStringLiteral(".1.3.6.1.4.1.61235.1.3.2"));
+    EXPECT_TRUE(shown("upsOutputTable"));
+    EXPECT_TRUE(shown("upsOutputVoltage"));
+    EXPECT_FALSE(shown("upsOutputSwitch"));
+    EXPECT_FALSE(shown("upsBatteryCharge"));
+
+    key(search, Qt::Key_A, Qt::ControlModifier);
+    key(search, Qt::Key_Backspace);
+    EXPECT_TRUE(shown("upsOutputSwitch"));
+    EXPECT_TRUE(shown("upsBatteryStatus"));
 }
 
 TEST(SnmpImportFromMainWindow, TheCommandOpensOneToolWindowAndImportKeepsTheSelection)
@@ -260,7 +485,7 @@ TEST(SnmpImportFromMainWindow, TheCommandOpensOneToolWindowAndImportKeepsTheSele
     EXPECT_TRUE(import.isVisible());
     EXPECT_FALSE(import.isModal());
 
-    import.loadAllMibs();
+    readWith(import, [&] { import.loadAllMibs(); });
     import.itemFor(QStringLiteral("sysDescr"))->setCheckState(0, Qt::Checked);
     import.tree().setCurrentItem(import.itemFor(QStringLiteral("sysDescr")));
     import.importMarked();

@@ -7,11 +7,14 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QSettings>
 #include <QSplitter>
 #include <QStyle>
 #include <QToolBar>
@@ -34,13 +37,6 @@ constexpr int kObjectRole = Qt::UserRole + 1;
 // The parser's own lines shown under a file it could not read.
 constexpr int kReportedLines = 3;
 
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
 QIcon iconFor(const QStyle& style, MibRowKind kind)
 {
     switch (kind) {
@@ -50,6 +46,8 @@ QIcon iconFor(const QStyle& style, MibRowKind kind)
             return style.standardIcon(QStyle::SP_FileDialogListView);
         case MibRowKind::IndexColumn:
             return style.standardIcon(QStyle::SP_ArrowRight);
+        case MibRowKind::UnresolvedType:
+            return style.standardIcon(QStyle::SP_MessageBoxWarning);
         case MibRowKind::ReadOnlyLeaf:
             return style.standardIcon(QStyle::SP_FileIcon);
         case MibRowKind::Column:
@@ -83,15 +81,25 @@ TfrmSnmpImport::TfrmSnmpImport(EditorHost& host, std::function<TreeNode*()> sele
       programFolder_(programFolder)
 {
     setWindowTitle(tr("Import from mib file"));
-    loaded_.folders = {QDir(programFolder_).filePath(QStringLiteral("Mib"))};
+    baseFolders_ = QStringList{QDir(programFolder_).filePath(QStringLiteral("Mib"))} +
+                   MibReaderProcess::systemFolders();
+    loaded_.folders = baseFolders_;
     buildLayout();
     resize(780, 540);
+}
+
+TfrmSnmpImport::~TfrmSnmpImport()
+{
+    if (reading_) {
+        reading_->disconnect();
+        delete reading_;
+    }
 }
 
 void TfrmSnmpImport::buildLayout()
 {
     auto* layout = new QVBoxLayout(this);
-    auto* bar = new QToolBar(this);
+    auto* bar = toolBar_ = new QToolBar(this);
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     connect(bar->addAction(style()->standardIcon(QStyle::SP_DialogOpenButton), tr("Open mib file")),
             &QAction::triggered, this, &TfrmSnmpImport::openWithDialog);
@@ -103,7 +111,16 @@ void TfrmSnmpImport::buildLayout()
     layout->addWidget(bar);
 
     auto* splitter = new QSplitter(Qt::Horizontal, this);
-    tvMib = new QTreeWidget(splitter);
+    auto* treeSide = new QWidget(splitter);
+    auto* treeLayout = new QVBoxLayout(treeSide);
+    treeLayout->setContentsMargins(0, 0, 0, 0);
+    edSearch = new QLineEdit(treeSide);
+    edSearch->setPlaceholderText(tr("Search by name or OID"));
+    edSearch->setClearButtonEnabled(true);
+    connect(edSearch, &QLineEdit::textChanged, this, &TfrmSnmpImport::applySearch);
+    treeLayout->addWidget(edSearch);
+    tvMib = new QTreeWidget(treeSide);
+    treeLayout->addWidget(tvMib, 1);
     tvMib->setHeaderHidden(true);
     tvMib->setColumnCount(1);
     // Deep trees scroll sideways instead of cutting their labels.
@@ -143,9 +160,14 @@ void TfrmSnmpImport::buildLayout()
     splitter->setSizes({400, 380});
     layout->addWidget(splitter, 1);
 
+    status_ = new QLabel(this);
+    status_->setWordWrap(true);
+    status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(status_);
+
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* import = new QPushButton(tr("Import marked nodes into configuration"), this);
+    auto* import = btnImport_ = new QPushButton(tr("Import marked nodes into configuration"), this);
     auto* close = new QPushButton(tr("Close"), this);
     connect(import, &QPushButton::clicked, this, &TfrmSnmpImport::importMarked);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
@@ -157,22 +179,36 @@ void TfrmSnmpImport::buildLayout()
 
 void TfrmSnmpImport::openWithDialog()
 {
-    const QStringList files = QFileDialog::getOpenFileNames(this, tr("Open mib file"));
-    if (!files.isEmpty()) openFiles(files);
+    QSettings settings;
+    const QStringList files = QFileDialog::getOpenFileNames(
+        this, tr("Open mib file"), settings.value(kLastFolderKey).toString(),
+        tr("MIB files (*.mib *.my *.txt);;All files (*)"));
+    if (files.isEmpty()) return;
+    settings.setValue(kLastFolderKey, QFileInfo(files.front()).absolutePath());
+    openFiles(files);
 }
 
 void TfrmSnmpImport::openFiles(const QStringList& files)
 {
-    if (files.isEmpty()) return;
+    if (files.isEmpty() || isReading()) return;
     MibReadRequest request = loaded_;
+    // The folder of the opened files comes first: the modules beside a vendor's file are the
+    // ones it was written against.
     const QString folder = QFileInfo(files.front()).absolutePath();
-    if (!request.folders.contains(folder)) request.folders.append(folder);
-    for (const QString& file : files) request.files.append(QFileInfo(file).absoluteFilePath());
+    request.folders.removeAll(folder);
+    request.folders.prepend(folder);
+    // A file opened again is read again with the others, in its place (after a missing module
+    // was put beside it, say).
+    for (const QString& file : files) {
+        const QString path = QFileInfo(file).absoluteFilePath();
+        if (!request.files.contains(path)) request.files.append(path);
+    }
     load(std::move(request));
 }
 
 void TfrmSnmpImport::loadAllMibs()
 {
+    if (isReading()) return;
     MibReadRequest request = loaded_;
     request.loadAll = true;
     load(std::move(request));
@@ -187,46 +223,114 @@ void TfrmSnmpImport::askClearTree()
 
 void TfrmSnmpImport::clearTree()
 {
-    loaded_.folders = loaded_.folders.mid(0, 1);
+    if (isReading()) return;
+    loaded_.folders = baseFolders_;
     loaded_.files.clear();
     loaded_.loadAll = false;
+    status_->clear();
     showTree({});
 }
 
 void TfrmSnmpImport::load(MibReadRequest request)
 {
-    WaitCursor wait;
+    setBusy(true);
     const MibReaderProcess reader(MibReaderProcess::programIn(programFolder_));
-    try {
-        MibReadResult result = reader.read(request);
-        for (const MibMessage& m : result.messages) qCInfo(lcMib).noquote() << m.text;
-        if (!result.failedFiles.empty()) {
-            QStringList reports;
-            for (auto it = result.failedFiles.rbegin(); it != result.failedFiles.rend(); ++it) {
-                const int file = *it;
-                if (file >= request.files.size()) continue;
-                QStringList lines;
-                for (const MibMessage& m : result.messages)
-                    if (m.file == file && m.level == MibMessage::Level::Error &&
-                        lines.size() < kReportedLines)
-                        lines << m.text;
-                reports.prepend(
-                    tr("The file \"%1\" could not be read and was not loaded.")
-                        .arg(QDir::toNativeSeparators(request.files[file])) +
-                    (lines.isEmpty() ? QString() : QLatin1Char('\n') + lines.join(u'\n')));
-                request.files.removeAt(file);
-            }
-            showError(this, reports.join(QStringLiteral("\n\n")));
-            // Read again without them, so that nothing of theirs stays in the tree.
-            if (sameRequest(request, loaded_)) return;
-            result = reader.read(request);
-        }
-        loaded_ = std::move(request);
-        initMibInstanceIds(result.tree);
-        showTree(std::move(result.tree));
-    } catch (const MibReaderError& e) {
-        showError(this, tr("The MIB files could not be read: %1").arg(e.message()));
+    reading_ =
+        reader.start(request, this, [this, request](MibReadResult result, const QString& error) {
+            reading_ = nullptr;
+            readingDone(request, std::move(result), error);
+        });
+}
+
+void TfrmSnmpImport::readingDone(MibReadRequest request, MibReadResult result, const QString& error)
+{
+    if (!error.isEmpty()) {
+        setBusy(false);
+        status_->clear();
+        showError(this, tr("The MIB files could not be read: %1").arg(error));
+        Q_EMIT readingFinished();
+        return;
     }
+    for (const MibMessage& m : result.messages) qCInfo(lcMib).noquote() << m.text;
+    if (!result.failedFiles.empty()) {
+        QStringList reports;
+        for (auto it = result.failedFiles.rbegin(); it != result.failedFiles.rend(); ++it) {
+            const int file = *it;
+            if (file >= request.files.size()) continue;
+            QStringList lines;
+            for (const MibMessage& m : result.messages)
+                if (m.file == file && m.level == MibMessage::Level::Error &&
+                    lines.size() < kReportedLines)
+                    lines << m.text;
+            reports.prepend(tr("The file \"%1\" could not be read and was not loaded.")
+                                .arg(QDir::toNativeSeparators(request.files[file])) +
+                            (lines.isEmpty() ? QString() : QLatin1Char('\n') + lines.join(u'\n')));
+            request.files.removeAt(file);
+        }
+        showError(this, reports.join(QStringLiteral("\n\n")));
+        // Read again without them, so that nothing of theirs stays in the tree.
+        if (!sameRequest(request, loaded_)) {
+            load(std::move(request));
+            return;
+        }
+        status_->clear();
+        setBusy(false);
+        Q_EMIT readingFinished();
+        return;
+    }
+    loaded_ = std::move(request);
+    showReadWarnings(loaded_, result);
+    initMibInstanceIds(result.tree);
+    showTree(std::move(result.tree));
+    setBusy(false);
+    Q_EMIT readingFinished();
+}
+
+void TfrmSnmpImport::setBusy(bool busy)
+{
+    toolBar_->setEnabled(!busy);
+    btnImport_->setEnabled(!busy);
+    tvMib->setEnabled(!busy);
+    if (busy) {
+        setCursor(Qt::BusyCursor);
+        status_->setText(tr("Reading the MIB files..."));
+    } else {
+        unsetCursor();
+    }
+}
+
+void TfrmSnmpImport::showReadWarnings(const MibReadRequest& request, const MibReadResult& result)
+{
+    QStringList lines;
+    // The modules each opened file needs but no folder holds, in the files' order.
+    for (qsizetype file = -1; file < request.files.size(); ++file) {
+        QStringList modules;
+        for (const MibMissingModule& m : result.missingModules)
+            if (m.file == file && !modules.contains(m.module)) modules << m.module;
+        if (modules.isEmpty()) continue;
+        const QString name = file >= 0 ? QFileInfo(request.files[file]).fileName() : QString();
+        lines << (name.isEmpty()
+                      ? tr("Modules not found: %1.").arg(modules.join(QStringLiteral(", ")))
+                      : tr("Modules imported by %1 but not found: %2.")
+                            .arg(name, modules.join(QStringLiteral(", "))));
+    }
+    int unresolved = 0;
+    result.tree.forEach([&](const MibObject& o) {
+        if (o.hasUnresolvedType()) ++unresolved;
+    });
+    if (unresolved == 1)
+        lines << tr(
+            "1 object has a type that is not known; it is marked with a warning and "
+            "cannot be imported.");
+    if (unresolved > 1)
+        lines << tr("%1 objects have a type that is not known; they are marked with a warning and "
+                    "cannot be imported.")
+                     .arg(unresolved);
+    if (!lines.isEmpty())
+        lines << tr(
+            "Put the missing modules into the folder of the opened file or the program's "
+            "\"Mib\" folder and open the file again.");
+    status_->setText(lines.join(QLatin1Char('\n')));
 }
 
 void TfrmSnmpImport::showTree(MibTree tree)
@@ -238,6 +342,7 @@ void TfrmSnmpImport::showTree(MibTree tree)
     m_mibtree = std::move(tree);
     for (const auto& root : m_mibtree.roots) addRows(nullptr, *root);
     showDetails(nullptr);
+    if (!edSearch->text().isEmpty()) applySearch();
 }
 
 void TfrmSnmpImport::addRows(QTreeWidgetItem* parentItem, MibObject& object)
@@ -247,6 +352,9 @@ void TfrmSnmpImport::addRows(QTreeWidgetItem* parentItem, MibObject& object)
     auto* item = parentItem ? new QTreeWidgetItem(parentItem) : new QTreeWidgetItem(tvMib);
     item->setText(0, object.label);
     item->setIcon(0, iconFor(*style(), kind));
+    if (kind == MibRowKind::UnresolvedType)
+        item->setToolTip(0, tr("The type of this object is not known: a module it needs was not "
+                               "found. It cannot be imported."));
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(0, object.checked ? Qt::Checked : Qt::Unchecked);
     item->setData(0, kObjectRole, QVariant::fromValue(reinterpret_cast<quintptr>(&object)));
@@ -280,7 +388,9 @@ void TfrmSnmpImport::showDetails(QTreeWidgetItem* item)
     FlagGuard updating(Updating);
     CurrentNode = objectOf(item);
     const MibObject* o = CurrentNode;
-    edSyntax->setText(o ? mibSyntaxName(o->type) : QString());
+    edSyntax->setText(!o                       ? QString()
+                      : o->hasUnresolvedType() ? tr("(not known: a module it needs was not found)")
+                                               : mibSyntaxName(o->type));
     edAccess->setText(o ? mibAccessName(o->access) : QString());
     edOid->setText(o ? o->oid() : QString());
     edIndex->setText(o && o->isTableRow() ? mibIndexText(mibRowIndexes(m_mibtree, *o)) : QString());
@@ -294,6 +404,19 @@ void TfrmSnmpImport::showDetails(QTreeWidgetItem* item)
     };
     showId(edInstance, o ? o->lowInstance : kMibInstanceNotApplicable);
     showId(edHighInstance, o ? o->highInstance : kMibInstanceNotApplicable);
+    if (takesIndexText()) edInstance->setText(o->instanceText);
+    edInstance->setToolTip(takesIndexText()
+                               ? tr("The index values in order, separated by full stops: numbers, "
+                                    "texts in double quotes, addresses as 192.168.1.1. The high "
+                                    "instance id runs the last one when it is a number.")
+                               : QString());
+}
+
+bool TfrmSnmpImport::takesIndexText() const
+{
+    const MibObject* o = CurrentNode;
+    const MibObject* row = o && !o->children.empty() ? o : o ? o->parent : nullptr;
+    return row && row->isTableRow() && mibRowTakesIndexText(m_mibtree, *row);
 }
 
 void TfrmSnmpImport::instanceEdited()
@@ -305,8 +428,40 @@ void TfrmSnmpImport::instanceEdited()
         const int id = edit->text().toInt(&ok);
         return ok ? id : -1;
     };
+    if (takesIndexText()) {
+        setMibInstanceText(*CurrentNode, edInstance->text());
+        setMibInstanceRange(*CurrentNode, CurrentNode->lowInstance,
+                            idOf(edHighInstance, CurrentNode->highInstance));
+        return;
+    }
     setMibInstanceRange(*CurrentNode, idOf(edInstance, CurrentNode->lowInstance),
                         idOf(edHighInstance, CurrentNode->highInstance));
+}
+
+QString TfrmSnmpImport::statusText() const
+{
+    return status_->text();
+}
+
+void TfrmSnmpImport::applySearch()
+{
+    FlagGuard updating(Updating);
+    for (int i = 0; i < tvMib->topLevelItemCount(); ++i) filterRows(tvMib->topLevelItem(i), false);
+}
+
+bool TfrmSnmpImport::filterRows(QTreeWidgetItem* item, bool ancestorMatches)
+{
+    const QString text = edSearch->text();
+    const MibObject* o = objectOf(item);
+    const bool matches = !text.trimmed().isEmpty() && o && mibObjectMatches(*o, text);
+    bool below = false;
+    for (int i = 0; i < item->childCount(); ++i)
+        below = filterRows(item->child(i), ancestorMatches || matches) || below;
+    const bool searching = !text.trimmed().isEmpty();
+    item->setHidden(searching && !matches && !below && !ancestorMatches);
+    // A match deep down is shown without unfolding the tree by hand.
+    if (searching && below) item->setExpanded(true);
+    return matches || below;
 }
 
 void TfrmSnmpImport::rowCheckChanged(QTreeWidgetItem* item, int column)
@@ -336,7 +491,12 @@ void TfrmSnmpImport::importMarked()
         showError(this, outcome.refusal);
         return;
     }
-    if (outcome.added > 0) host_.configurationChanged(point);
+    const QString report = mibImportReport(outcome);
+    status_->setText(report);
+    if (outcome.added > 0)
+        host_.configurationChanged(point);
+    else
+        showInformation(this, report, windowTitle());
 }
 
 }  // namespace telmara

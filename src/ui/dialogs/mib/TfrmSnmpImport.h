@@ -11,9 +11,12 @@
 
 class QAction;
 class QFormLayout;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QProcess;
 class QPushButton;
+class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -29,12 +32,20 @@ public:
     // shipped "Mib" folder are looked for in `programFolder`.
     TfrmSnmpImport(EditorHost& host, std::function<TreeNode*()> selection,
                    const QString& programFolder, QWidget* parent);
+    // Stops a reading under way without its answer reaching a window that is going.
+    ~TfrmSnmpImport() override;
 
-    // The tool bar's commands after their questions and file dialogs.
+    // The tool bar's commands after their questions and file dialogs. Opening and loading
+    // read in the reader's own process; the window stays live and shows that it is busy
+    // until readingFinished().
     void openFiles(const QStringList& files);
     void loadAllMibs();
     void clearTree();
     void importMarked();
+    bool isReading() const { return reading_ != nullptr; }
+
+    // The settings key of the folder the file dialog opens in.
+    static constexpr const char* kLastFolderKey = "mib/lastFolder";
 
     // For tests.
     QTreeWidget& tree() const { return *tvMib; }
@@ -43,6 +54,11 @@ public:
     QLineEdit& instanceIdEdit() const { return *edInstance; }
     QLineEdit& highInstanceIdEdit() const { return *edHighInstance; }
     QString detailText(const QString& field) const;
+    QLineEdit& searchEdit() const { return *edSearch; }
+    QString statusText() const;
+
+Q_SIGNALS:
+    void readingFinished();
 
 private:
     void buildLayout();
@@ -51,12 +67,19 @@ private:
     // Reads the modules of `request`. Files the parser cannot read are reported and left
     // out; when the reader fails the tree stays as it was.
     void load(MibReadRequest request);
+    void readingDone(MibReadRequest request, MibReadResult result, const QString& error);
+    void setBusy(bool busy);
+    void showReadWarnings(const MibReadRequest& request, const MibReadResult& result);
     void showTree(MibTree tree);
+    void applySearch();
+    bool filterRows(QTreeWidgetItem* item, bool ancestorMatches);
     void addRows(QTreeWidgetItem* parentItem, MibObject& object);
     MibObject* objectOf(const QTreeWidgetItem* item) const;
     void showDetails(QTreeWidgetItem* item);
     void rowCheckChanged(QTreeWidgetItem* item, int column);
     void instanceEdited();
+    // Whether the focused object's instances are typed as index values.
+    bool takesIndexText() const;
 
     EditorHost& host_;
     std::function<TreeNode*()> selection_;
@@ -64,11 +87,17 @@ private:
     // What the tree shows was read from: the shipped folder and those of opened files, the
     // files opened so far (read again with every new one), and whether all modules were.
     MibReadRequest loaded_;
+    QStringList baseFolders_;      // the shipped folder and the system's
+    QProcess* reading_ = nullptr;  // owned by this window while a reading runs
     MibTree m_mibtree;
     MibObject* CurrentNode = nullptr;  // not owned: the object the details show
     bool Updating = false;
 
-    QTreeWidget* tvMib = nullptr;  // owned by this window
+    QToolBar* toolBar_ = nullptr;  // owned by this window, like every widget below
+    QPushButton* btnImport_ = nullptr;
+    QLineEdit* edSearch = nullptr;
+    QLabel* status_ = nullptr;
+    QTreeWidget* tvMib = nullptr;
     QFormLayout* details_ = nullptr;
     QLineEdit* edSyntax = nullptr;
     QLineEdit* edAccess = nullptr;
