@@ -58,10 +58,11 @@ NamedItem namedItemOf(const TreeNode& node)
 QSet<QString> allSocketNames()
 {
     QSet<QString> names;
-    for (int model = 0; model < kModemModelCount; ++model)
-        for (const QString& socket :
-             buildGpioSettings(static_cast<TModemModel>(model))->ModemSockets)
+    for (int model = 0; model < kModemModelCount; ++model) {
+        const auto gpio = buildGpioSettings(static_cast<TModemModel>(model));
+        for (const QString& socket : gpio->ModemSockets)
             if (!socket.isEmpty()) names.insert(socket.toLower());
+    }
     return names;
 }
 
