@@ -8,6 +8,7 @@
 #include "Configuration.h"
 #include "GpioRecords.h"
 #include "TagRecords.h"
+#include "TagReferences.h"
 
 namespace telmara {
 
@@ -96,44 +97,6 @@ QStringList referencesIn(const QString& text)
     return found;
 }
 
-// The fields of an action that hold tag references, as the renames treat them.
-QStringList tagFields(const TSchedEventAction& a)
-{
-    QStringList fields;
-    if (a.UseCondition) {
-        fields << a.WhatToCompare << a.CompareWithVal1;
-        if (a.Comparation > kLastSingleOperandComparation) fields << a.CompareWithVal2;
-        if (a.SecondCondition != 0) {
-            fields << a.WhatToCompare2 << a.CompareWithVal3;
-            if (a.Comparation2 > kLastSingleOperandComparation) fields << a.CompareWithVal4;
-        }
-    }
-    switch (a.ActionType) {
-        case TTaskType::tsSendMessageToGroup:
-            fields << a.AlarmText;
-            break;
-        case TTaskType::tsSetVariable:
-        case TTaskType::tsSetString:
-            fields << a.TagToSet << a.ValueToSet;
-            break;
-        case TTaskType::tsSetOutput:
-            fields << a.OutputToSet << a.ValueToSet;
-            break;
-        case TTaskType::tsExecCommand:
-            fields << a.CommandName;
-            break;
-        case TTaskType::tsParseString:
-            fields << a.StringTagToParse << a.NumVariableToSet;
-            break;
-        case TTaskType::tsSendUSSD:
-            fields << a.ValueToSet;
-            break;
-        default:
-            break;
-    }
-    return fields;
-}
-
 bool resolves(const TagDirectory& tags, const QString& reference, const QString& context)
 {
     const QString inner = reference.mid(1, reference.size() - 2);
@@ -142,56 +105,47 @@ bool resolves(const TagDirectory& tags, const QString& reference, const QString&
     return tags.hasTag(inner.left(dot), inner.mid(dot + 1));
 }
 
-struct ActionOwner {
-    const SchedEventActions* actions = nullptr;
-    QString context;  // the prefix that short references of these actions use
-};
-
-ActionOwner actionOwnerOf(const TreeNode& n)
-{
-    if (const auto* value = n.dataAs<TValueRec>()) return {&value->Actions, deviceNameAbove(n)};
-    if (const auto* value = n.dataAs<TSNMPValue>()) return {&value->Actions, deviceNameAbove(n)};
-    if (const auto* variable = n.dataAs<TVariableRec>()) {
-        const QString device = deviceNameAbove(n);
-        return {&variable->Actions, device.isEmpty() ? kVariablesPrefix : device};
-    }
-    if (const auto* value = n.dataAs<TSystemValueRec>()) return {&value->Actions, kSystemPrefix};
-    if (const auto* task = n.dataAs<TTask>()) return {&task->Actions, {}};
-    if (n.is(TNodeType::ntInput) || n.is(TNodeType::ntOutput)) {
-        const TPinConfig* pin = n.pin();
-        const auto* gpio = n.dataAs<TGPIOSettings>();
-        if (pin && gpio) return {&pin->Actions, gpio->socketName(*pin)};
-    }
-    return {};
-}
-
 }  // namespace
 
-std::vector<BrokenReference> findBrokenReferences(const Configuration& config)
+std::vector<BrokenReference> findBrokenReferences(Configuration& config)
 {
     const TagDirectory tags(config);
     std::vector<BrokenReference> broken;
-    for (const TreeNode* n = config.root().firstChild(); n; n = n->nextInTreeOrder()) {
-        const ActionOwner owner = actionOwnerOf(*n);
-        if (!owner.actions) continue;
-        int number = 0;
-        for (const auto& action : *owner.actions) {
-            ++number;
-            auto report = [&](const QString& reference) {
-                broken.push_back({n, n->path().join(QStringLiteral("->")), number, reference});
-            };
-            for (const QString& field : tagFields(*action))
+    // The walk the renames and the delete check make, so that every text they rewrite or
+    // count is checked here, in the same context.
+    forEachTreeReferenceTexts(
+        config.root(), nullptr, nullptr,
+        [&](TreeNode& n, const NodeReferenceTexts& texts, const QString& context) {
+            const QString place = n.path().join(QStringLiteral("->"));
+            auto check = [&](const QString& field, const QString& where) {
                 for (const QString& reference : referencesIn(field))
-                    if (!resolves(tags, reference, owner.context)) report(reference);
-            // "Execute task" names a task as the whole field, never with a prefix.
-            if (action->ActionType == TTaskType::tsExecuteTask) {
-                const QString& task = action->CommandName;
-                if (!task.startsWith(u'[') || !task.endsWith(u']') ||
-                    !tags.hasTask(task.mid(1, task.size() - 2)))
-                    report(task);
+                    if (!resolves(tags, reference, context))
+                        broken.push_back({&n, place, where, reference});
+            };
+            if (texts.actions) {
+                int number = 0;
+                for (const auto& action : *texts.actions) {
+                    const QString where = QStringLiteral("action %1").arg(++number);
+                    forEachReferenceText(*action,
+                                         [&](const QString& field) { check(field, where); });
+                    // "Execute task" names a task as the whole field, never with a prefix.
+                    if (action->ActionType == TTaskType::tsExecuteTask) {
+                        const QString& task = action->CommandName;
+                        if (!task.startsWith(u'[') || !task.endsWith(u']') ||
+                            !tags.hasTask(task.mid(1, task.size() - 2)))
+                            broken.push_back({&n, place, where, task});
+                    }
+                }
             }
-        }
-    }
+            if (texts.formula) check(*texts.formula, QStringLiteral("formula"));
+            const auto checkEntries = [&](const QStringList* list, const char* word) {
+                if (!list) return;
+                for (qsizetype i = 0; i < list->size(); ++i)
+                    check(list->at(i), QStringLiteral("%1 %2").arg(QLatin1String(word)).arg(i + 1));
+            };
+            checkEntries(texts.trapTags, "trap tag");
+            checkEntries(texts.setValues, "set value");
+        });
     return broken;
 }
 

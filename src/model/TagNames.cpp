@@ -1,9 +1,11 @@
 #include "TagNames.h"
 
+#include <QSet>
 #include <algorithm>
 
 #include "GpioRecords.h"
 #include "ModelError.h"
+#include "PinLayouts.h"
 #include "TagRecords.h"
 #include "TreeNode.h"
 
@@ -29,27 +31,39 @@ struct NamedItem {
 NamedItem namedItemOf(const TreeNode& node)
 {
     switch (node.type()) {
-    case TNodeType::ntValue:
-        if (auto* tag = node.dataAs<TDeviceTag>()) return {&tag->Name, &tag->Alias, "value"};
-        break;
-    case TNodeType::ntCommand:
-        if (auto* tag = node.dataAs<TDeviceTag>()) return {&tag->Name, &tag->Alias, "command"};
-        break;
-    case TNodeType::ntInput:
-        if (auto* pin = node.pin()) return {&pin->NameAsInput, &pin->Alias, "input"};
-        break;
-    case TNodeType::ntOutput:
-        if (auto* pin = node.pin()) return {&pin->NameAsOutput, &pin->Alias, "output"};
-        break;
-    case TNodeType::ntVariable:
-        if (auto* v = node.dataAs<TVariableRec>()) return {&v->Name, &v->Alias, "variable"};
-        break;
-    case TNodeType::ntVariablesGroup:
-        return {&node.caption(), nullptr, "variables group"};
-    default:
-        break;
+        case TNodeType::ntValue:
+            if (auto* tag = node.dataAs<TDeviceTag>()) return {&tag->Name, &tag->Alias, "value"};
+            break;
+        case TNodeType::ntCommand:
+            if (auto* tag = node.dataAs<TDeviceTag>()) return {&tag->Name, &tag->Alias, "command"};
+            break;
+        case TNodeType::ntInput:
+            if (auto* pin = node.pin()) return {&pin->NameAsInput, &pin->Alias, "input"};
+            break;
+        case TNodeType::ntOutput:
+            if (auto* pin = node.pin()) return {&pin->NameAsOutput, &pin->Alias, "output"};
+            break;
+        case TNodeType::ntVariable:
+            if (auto* v = node.dataAs<TVariableRec>()) return {&v->Name, &v->Alias, "variable"};
+            break;
+        case TNodeType::ntVariablesGroup:
+            return {&node.caption(), nullptr, "variables group"};
+        default:
+            break;
     }
     return {};
+}
+
+// The socket names of every model's pin table, in lower case.
+QSet<QString> allSocketNames()
+{
+    QSet<QString> names;
+    for (int model = 0; model < kModemModelCount; ++model) {
+        const auto gpio = buildGpioSettings(static_cast<TModemModel>(model));
+        for (const QString& socket : gpio->ModemSockets)
+            if (!socket.isEmpty()) names.insert(socket.toLower());
+    }
+    return names;
 }
 
 void releaseUnusedPinAliases(TreeNode& gpioRoot, const QString& name)
@@ -75,9 +89,15 @@ void checkForBadCharactersInName(const QString& name, bool isDeviceName)
     static const QStringList reserved = {QStringLiteral("var"), QStringLiteral("str"),
                                          QStringLiteral("gsm"), QStringLiteral("sys"),
                                          QStringLiteral("system")};
-    if (isDeviceName && reserved.contains(name.toLower()))
+    if (isDeviceName && (reserved.contains(name.toLower()) || isSocketName(name)))
         throw UserError(
             QStringLiteral("You cannot use this identifier for a device because it is reserved"));
+}
+
+bool isSocketName(const QString& name)
+{
+    static const QSet<QString> sockets = allSocketNames();
+    return sockets.contains(name.toLower());
 }
 
 bool isValidTagIdentifier(const QString& name)

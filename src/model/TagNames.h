@@ -13,7 +13,9 @@ class TreeNode;
 // check runs silently.
 using NameErrorSink = std::function<void(const QString& message)>;
 
-// Throws UserError with the reason when `name` may not be used; returns otherwise.
+// Throws UserError with the reason when `name` may not be used; returns otherwise. A device
+// may not take a reserved prefix ("var", "sys", ...) nor the name of a GPIO socket of any
+// model, in any letter case: "[gps.X]" would name a pin and the device alike.
 void checkForBadCharactersInName(const QString& name, bool isDeviceName);
 
 // True when `ValName` is already used by a tag in the scope of `getRootFromNode` (the
@@ -26,6 +28,10 @@ bool IsTagNameExists(const QString& ValName, const TreeNode* notCheckNode,
 // True when `node` or a node below it carries `name` as tag name or alias.
 bool FindTagNameInBranch(TreeNode* node, const QString& name, const TreeNode* notCheckNode,
                          const NameErrorSink& showError = {});
+
+// True when `name` is the name of a GPIO socket of some model ("gps", "ext1", ...), ignoring
+// letter case.
+bool isSocketName(const QString& name);
 
 // The tag identifier rule: letters of any script, the decimal digits 0 to 9, space and
 // underscore.

@@ -197,9 +197,9 @@ std::vector<QStringList> findTagReferences(TreeNode& treeRoot, const std::vector
     int nodeIndex = 0;
     QString lastContext;
     const FoldedTable* shortNames = lookup.shortNamesIn(lastContext);
-    forEachTreeActions(
+    forEachTreeReferenceTexts(
         treeRoot, skipNodeWithData, skipNode,
-        [&](TreeNode& n, SchedEventActions& actions, const QString& context) {
+        [&](TreeNode& n, const NodeReferenceTexts& texts, const QString& context) {
             found.clear();
             if (context != lastContext) {
                 lastContext = context;
@@ -210,10 +210,8 @@ std::vector<QStringList> findTagReferences(TreeNode& treeRoot, const std::vector
                 seenAt[tag] = nodeIndex;
                 found.push_back(tag);
             };
-            for (const auto& a : actions)
-                forEachReferenceText(*a, [&](const QString& text) {
-                    lookup.match(text, context, shortNames, note);
-                });
+            forEachNodeReferenceText(
+                texts, [&](const QString& text) { lookup.match(text, context, shortNames, note); });
             if (!found.empty()) {
                 const QString path = n.path().join(QStringLiteral("->"));
                 for (int tag : found)

@@ -1,6 +1,7 @@
 #pragma once
-// Finding the places that refer to many tags at once: one walk over every action text of
-// the tree, each reference looked up among the tags, instead of one walk per tag.
+// Finding the places that refer to many tags at once: one walk over every text of the tree
+// that holds references (actions, formulas, trap tags, set values), each reference looked up
+// among the tags, instead of one walk per tag.
 
 #include <QString>
 #include <QStringList>
@@ -17,7 +18,7 @@ struct ScannedTag {
     QString prefix;
 };
 
-// For each of `tags`, the nodes below `treeRoot` whose actions refer to it, in tree order,
+// For each of `tags`, the nodes below `treeRoot` whose texts refer to it, in tree order,
 // each as "path (prefix.name)": the same places, in the same order, as a check of that tag
 // alone by ChangeTagNameEveryWhere with equal old and new names, without changing any text.
 // Nodes whose record is `skipNodeWithData`, and `skipNode`, are skipped with their subtrees.

@@ -49,6 +49,18 @@ int replaceAll(QString& text, const QString& pattern, const QString& replacement
     return count;
 }
 
+// The texts of a command that name tags: a trap's tag list on an agent channel, a set
+// command's values on a manager channel; Modbus commands hold none.
+NodeReferenceTexts textsOfCommand(const TreeNode& node, TProtocol protocol)
+{
+    NodeReferenceTexts texts;
+    auto* command = node.dataAs<TSnmpCommand>();
+    if (!command) return texts;
+    if (protocol == TProtocol::protocolSNMPAgent) texts.trapTags = &command->Oids;
+    if (protocol == TProtocol::protocolSNMPManager) texts.setValues = &command->Values;
+    return texts;
+}
+
 SchedEventActions* actionsOfValue(const TreeNode& node, TProtocol protocol)
 {
     switch (protocol) {
@@ -115,6 +127,14 @@ int ReplaceInActions(SchedEventActions& actions, const TreplaceTagContext& ctx)
     return count;
 }
 
+int ReplaceInNodeTexts(const NodeReferenceTexts& texts, const TreplaceTagContext& ctx)
+{
+    int count = texts.actions ? ReplaceInActions(*texts.actions, ctx) : 0;
+    const NodeReferenceTexts others{nullptr, texts.formula, texts.trapTags, texts.setValues};
+    forEachNodeReferenceText(others, [&](QString& text) { count += ReplaceInText(text, ctx); });
+    return count;
+}
+
 void CopyActions(const SchedEventActions& source, SchedEventActions& target,
                  const TreplaceTagContext& ctx)
 {
@@ -122,8 +142,8 @@ void CopyActions(const SchedEventActions& source, SchedEventActions& target,
     ReplaceInActions(target, ctx);
 }
 
-void forEachTreeActions(TreeNode& treeRoot, const Record* skipNodeWithData,
-                        const TreeNode* skipNode, const TreeActionsVisitor& visit)
+void forEachTreeReferenceTexts(TreeNode& treeRoot, const Record* skipNodeWithData,
+                               const TreeNode* skipNode, const TreeReferenceTextsVisitor& visit)
 {
     TProtocol protocol = TProtocol::protocolNone;
     static const QString kVariablesContext = QStringLiteral("VAR");
@@ -139,30 +159,36 @@ void forEachTreeActions(TreeNode& treeRoot, const Record* skipNodeWithData,
             n = last->nextWithin(&treeRoot);
             continue;
         }
-        SchedEventActions* actions = nullptr;
+        NodeReferenceTexts texts;
         switch (n->type()) {
             case TNodeType::ntDevice:
                 if (auto* d = n->dataAs<TBasicDevice>()) context = d->Name.toUpper();
                 break;
             case TNodeType::ntValue:
-                actions = actionsOfValue(*n, protocol);
+                texts.actions = actionsOfValue(*n, protocol);
+                break;
+            case TNodeType::ntCommand:
+                texts = textsOfCommand(*n, protocol);
                 break;
             case TNodeType::ntTask:
                 context.clear();
-                if (auto* t = n->dataAs<TTask>()) actions = &t->Actions;
+                if (auto* t = n->dataAs<TTask>()) texts.actions = &t->Actions;
                 break;
             case TNodeType::ntInput:
             case TNodeType::ntOutput:
                 if (TPinConfig* pin = n->pin()) {
                     context = n->dataAs<TGPIOSettings>()->socketName(*pin).toUpper();
-                    actions = &pin->Actions;
+                    texts.actions = &pin->Actions;
                 }
                 break;
             case TNodeType::ntVariables:
                 context = kVariablesContext;
                 break;
             case TNodeType::ntVariable:
-                if (auto* v = n->dataAs<TVariableRec>()) actions = &v->Actions;
+                if (auto* v = n->dataAs<TVariableRec>()) {
+                    texts.actions = &v->Actions;
+                    texts.formula = &v->Formula;
+                }
                 break;
             case TNodeType::ntSystemTags:
                 context = kSystemContext;
@@ -170,7 +196,7 @@ void forEachTreeActions(TreeNode& treeRoot, const Record* skipNodeWithData,
             case TNodeType::ntSystemValue:
                 // Built-in values carry actions too; leaving them out would keep stale
                 // references after a rename and let a referenced tag be deleted.
-                if (auto* v = n->dataAs<TSystemValueRec>()) actions = &v->Actions;
+                if (auto* v = n->dataAs<TSystemValueRec>()) texts.actions = &v->Actions;
                 break;
             case TNodeType::ntCommChannel:
                 if (auto* ch = n->dataAs<TCommChannelRec>()) protocol = ch->protocol;
@@ -178,7 +204,8 @@ void forEachTreeActions(TreeNode& treeRoot, const Record* skipNodeWithData,
             default:
                 break;
         }
-        if (actions) visit(*n, *actions, context);
+        if (texts.actions || texts.formula || texts.trapTags || texts.setValues)
+            visit(*n, texts, context);
         n = n->nextWithin(&treeRoot);
     }
 }
@@ -192,11 +219,11 @@ void ChangeTagNameEveryWhere(TreeNode& treeRoot, const QString& foldShortTagName
         return;
     TreplaceTagContext ctx;
     InitReplaceContext(ctx, foldShortTagName, fnewShortTagName, foldDeviceName, fnewDeviceName, {});
-    forEachTreeActions(
+    forEachTreeReferenceTexts(
         treeRoot, skipNodeWithData, skipNode,
-        [&](TreeNode& n, SchedEventActions& actions, const QString& context) {
+        [&](TreeNode& n, const NodeReferenceTexts& texts, const QString& context) {
             ctx.defaultUCDevName = context;
-            if (ReplaceInActions(actions, ctx) > 0 && changedPlaces)
+            if (ReplaceInNodeTexts(texts, ctx) > 0 && changedPlaces)
                 changedPlaces->append(
                     n.path().join(QStringLiteral("->")) +
                     QStringLiteral(" (%1.%2)").arg(foldDeviceName, foldShortTagName));

@@ -79,26 +79,53 @@ void forEachReferenceText(Action& a, Fn&& fn)
     }
 }
 
-// Visits, in tree order, every node below `treeRoot` that carries actions, with the
-// upper-cased context its short references ("[name]") resolve in: the device, the pin's
-// socket, VAR, SYS, or empty in tasks. Nodes whose record is `skipNodeWithData`, and
-// `skipNode`, are skipped with their subtrees.
-using TreeActionsVisitor =
-    std::function<void(TreeNode& node, SchedEventActions& actions, const QString& contextUC)>;
-void forEachTreeActions(TreeNode& treeRoot, const Record* skipNodeWithData,
-                        const TreeNode* skipNode, const TreeActionsVisitor& visit);
+// The texts of one node that may refer to tags. Null members are texts the node has not.
+struct NodeReferenceTexts {
+    SchedEventActions* actions = nullptr;  // its event actions
+    QString* formula = nullptr;            // a variable's recalculating formula
+    QStringList* trapTags = nullptr;       // the tags an SNMP trap sends, one reference each
+    QStringList* setValues = nullptr;      // the values an SNMP set command writes
+};
+
+// Calls `fn` with every text of `texts` whose references are counted: those of each action
+// (forEachReferenceText), then the formula, the trap's tags and the set command's values.
+template <typename Fn>
+void forEachNodeReferenceText(const NodeReferenceTexts& texts, Fn&& fn)
+{
+    if (texts.actions)
+        for (auto& a : *texts.actions) forEachReferenceText(*a, fn);
+    if (texts.formula) fn(*texts.formula);
+    for (QStringList* list : {texts.trapTags, texts.setValues})
+        if (list)
+            for (QString& entry : *list) fn(entry);
+}
+
+// Visits, in tree order, every node below `treeRoot` that carries texts with references,
+// with the upper-cased context its short references ("[name]") resolve in: the device, the
+// pin's socket, VAR, SYS, or empty in tasks. A formula resolves in its variable's context, a
+// trap's tags and a set command's values in their device's. Nodes whose record is
+// `skipNodeWithData`, and `skipNode`, are skipped with their subtrees.
+using TreeReferenceTextsVisitor =
+    std::function<void(TreeNode& node, const NodeReferenceTexts& texts, const QString& contextUC)>;
+void forEachTreeReferenceTexts(TreeNode& treeRoot, const Record* skipNodeWithData,
+                               const TreeNode* skipNode, const TreeReferenceTextsVisitor& visit);
 
 // Rewrites the references in every text field of the actions; returns the number of
 // replacements (a whole-field task reference of "Execute task" is rewritten uncounted).
 int ReplaceInActions(SchedEventActions& actions, const TreplaceTagContext& ctx);
 
+// Rewrites the references in every text of a node (its actions as ReplaceInActions does);
+// returns the number of replacements.
+int ReplaceInNodeTexts(const NodeReferenceTexts& texts, const TreplaceTagContext& ctx);
+
 // Deep-copies `source` into `target` (panel references cleared) and rewrites the copy.
 void CopyActions(const SchedEventActions& source, SchedEventActions& target,
                  const TreplaceTagContext& ctx);
 
-// Rewrites every reference to the old tag or prefix in all actions of the tree below
-// `treeRoot`. With equal old and new names it changes nothing and only lists, in
-// `changedPlaces`, the nodes whose actions refer to the tag. Nodes whose record is
+// Rewrites every reference to the old tag or prefix in all texts of the tree below
+// `treeRoot` that hold references (actions, formulas, trap tags, set values). With equal old
+// and new names it changes nothing and only lists, in `changedPlaces`, the nodes whose texts
+// refer to the tag. Nodes whose record is
 // `skipNodeWithData`, and `skipNode`, are skipped with their subtrees (pin nodes share one
 // record, so a pin is skipped by its node).
 void ChangeTagNameEveryWhere(TreeNode& treeRoot, const QString& foldShortTagName,

@@ -71,6 +71,10 @@ NameCommitOutcome commitTaskName(Configuration& config, TreeNode& taskNode, Task
     }
     if (isReservedTaskWord(name))
         return refused("Task name \"%1\" is reserved by the system and cannot be used", name);
+    // "Execute task" refers to a task as "[name]": a bracket inside would end or open the
+    // reference and make it unreadable.
+    if (name.contains(u'[') || name.contains(u']'))
+        return refused("Task name \"%1\" must not contain square brackets", name);
     if (IsTaskNameExists(config, name, &taskNode))
         return refused("Task with name or alias \"%1\" already exists", name);
 

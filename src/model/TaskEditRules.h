@@ -30,9 +30,10 @@ bool isReservedTaskWord(const QString& text);
 enum class TaskNameField { Name, Alias };
 
 // Commits the typed name or alias of the task of `taskNode`. The text is trimmed first; the
-// trimmed text is checked (reserved words, then the names and aliases of the other tasks),
-// references are renamed from the stored text to it (never from or to an empty text), it
-// is stored, and for the name it becomes the node's caption. An emptied name is not stored
+// trimmed text is checked (reserved words, square brackets, then the names and aliases of
+// the other tasks, ignoring letter case), references are renamed from the stored text to it
+// (never from or to an empty text), it is stored, and for the name it becomes the node's
+// caption. An emptied name is not stored
 // (the field gets the stored name back); an emptied alias is stored.
 NameCommitOutcome commitTaskName(Configuration& config, TreeNode& taskNode, TaskNameField field,
                                  const QString& typed);

@@ -146,7 +146,7 @@ TreeNode* TreeAdder::addDevice(const TreeNode* from)
     if (!channel) return nullptr;
     const auto* rec = channel->dataAs<TCommChannelRec>();
     const TProtocol p = rec ? rec->protocol : TProtocol::protocolNone;
-    const QString name = QStringLiteral("Device %1").arg(TotalDeviceCount(config_) + 1);
+    const QString name = firstFreeDeviceName(config_);
 
     std::unique_ptr<TBasicDevice> device;
     if (isModbusMaster(p)) {

@@ -174,9 +174,9 @@ bool canDeleteNode(const TreeNode& node)
 
 void TryToDeleteNode(Configuration& config, const TreeNode& node, QStringList& places)
 {
-    // Every tag of the subtree is looked for in one walk over the tree's actions. Pin nodes
-    // share the inputs/outputs record, which would skip every pin, so a pin being deleted is
-    // skipped by its node instead: such tags are looked for in a walk of their own.
+    // Every tag of the subtree is looked for in one walk over the tree's reference texts. Pin
+    // nodes share the inputs/outputs record, which would skip every pin, so a pin being deleted
+    // is skipped by its node instead: such tags are looked for in a walk of their own.
     const Record* skip = node.data();
     std::vector<ScannedTag> tags[2];  // skipping records equal to `skip`, and not
     struct Slot {

@@ -18,9 +18,9 @@ QString deleteQuestion(const TreeNode& node);
 // channel remains.
 bool canDeleteNode(const TreeNode& node);
 
-// Fills `places` with one line per node whose actions refer to `node` or to a tag below
-// it; references from inside the subtree of `node` do not count. A task counts the
-// "Execute task" actions that name it.
+// Fills `places` with one line per node whose actions, formula, trap tags or set values
+// refer to `node` or to a tag below it; references from inside the subtree of `node` do not count.
+// A task counts the "Execute task" actions that name it.
 void TryToDeleteNode(Configuration& config, const TreeNode& node, QStringList& places);
 
 // The message that refuses the delete of `node` because of `places`.

@@ -1,5 +1,7 @@
 #include "TreeInsertion.h"
 
+#include <QSet>
+
 #include "CommRecords.h"
 #include "Configuration.h"
 #include "TagRecords.h"
@@ -77,6 +79,21 @@ int TotalDeviceCount(const Configuration& config)
     return count;
 }
 
+QString firstFreeDeviceName(const Configuration& config)
+{
+    // References match device prefixes ignoring letter case, so "DEVICE 2" takes "Device 2".
+    QSet<QString> taken;
+    if (config.fCommChannels)
+        for (const auto& channel : config.fCommChannels->children())
+            for (const auto& node : channel->children())
+                if (const auto* device = node->dataAs<TBasicDevice>())
+                    taken.insert(device->Name.toCaseFolded());
+    for (int n = 1;; ++n) {
+        QString name = QStringLiteral("Device %1").arg(n);
+        if (!taken.contains(name.toCaseFolded())) return name;
+    }
+}
+
 std::uint16_t GetFirstFreeModBusID(const TreeNode* from)
 {
     const TreeNode* channel = DevicesNode(from);
@@ -104,7 +121,10 @@ bool IsTaskNameExists(const Configuration& config, const QString& ValName,
     for (const auto& c : config.fScheduler->children()) {
         if (c.get() == notCheckNode) continue;
         const auto* task = c->dataAs<TTask>();
-        if (task && (task->TaskName == name || task->TaskAlias == name)) return true;
+        // References to tasks match ignoring letter case, so names must differ beyond it.
+        if (task && (task->TaskName.compare(name, Qt::CaseInsensitive) == 0 ||
+                     task->TaskAlias.compare(name, Qt::CaseInsensitive) == 0))
+            return true;
     }
     return false;
 }

@@ -19,12 +19,17 @@ TreeNode* variablesInsertionPoint(const Configuration& config, const TreeNode* f
 
 // The number of devices on all channels together.
 int TotalDeviceCount(const Configuration& config);
+// "Device %d" with the smallest number from 1 that no device on any channel is named,
+// ignoring letter case; a count of the devices would repeat a name after a delete.
+QString firstFreeDeviceName(const Configuration& config);
 // The smallest Modbus id from 1 that no device on the channel of `from` uses; 1 for no node.
 std::uint16_t GetFirstFreeModBusID(const TreeNode* from);
-// Whether a task other than `notCheckNode` has the trimmed `ValName` as name or alias.
+// Whether a task other than `notCheckNode` has the trimmed `ValName` as name or alias,
+// ignoring letter case.
 bool IsTaskNameExists(const Configuration& config, const QString& ValName,
                       const TreeNode* notCheckNode);
-// "Task %d" with the smallest number from 1 that no task uses as name or alias.
+// "Task %d" with the smallest number from 1 that no task uses as name or alias (in any
+// letter case).
 QString firstFreeTaskName(const Configuration& config);
 
 }  // namespace telmara

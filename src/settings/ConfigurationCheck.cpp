@@ -44,12 +44,12 @@ void addRepairedIds(Configuration& config, std::vector<ConfigurationProblem>& pr
     }
 }
 
-void addMissingTags(const Configuration& config, std::vector<ConfigurationProblem>& problems)
+void addMissingTags(Configuration& config, std::vector<ConfigurationProblem>& problems)
 {
     for (const BrokenReference& b : findBrokenReferences(config))
-        problems.push_back({Kind::MissingTag, b.owner, b.place,
-                            QStringLiteral("action %1: \"%2\" names no existing tag")
-                                .arg(QString::number(b.actionNumber), b.reference)});
+        problems.push_back(
+            {Kind::MissingTag, b.owner, b.place,
+             QStringLiteral("%1: \"%2\" names no existing tag").arg(b.where, b.reference)});
 }
 
 void addUnsavableChannels(const Configuration& config, std::vector<ConfigurationProblem>& problems)

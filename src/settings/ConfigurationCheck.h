@@ -13,7 +13,7 @@ class TreeNode;
 struct ConfigurationProblem {
     enum class Kind {
         RepairedId,        // a tag's id was taken by another tag when the file was read
-        MissingTag,        // an event action names a tag or task that does not exist
+        MissingTag,        // an action, formula, trap or set value names a missing tag or task
         UnsavableChannel,  // the writer would refuse the channel
         RegisterOverlap,   // two values of one device read overlapping registers
         TypeForFunction,   // a value's type cannot be read with its function

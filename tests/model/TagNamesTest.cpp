@@ -41,19 +41,23 @@ constexpr const char* kReserved =
 
 INSTANTIATE_TEST_SUITE_P(
     Names, BadCharacters,
-    ::testing::Values(BadCharacterCase{"", false, kEmpty}, BadCharacterCase{" Pump", false, kSpaces},
-                      BadCharacterCase{"Pump ", true, kSpaces},
-                      BadCharacterCase{"Pump-1", false, nullptr},
-                      BadCharacterCase{"Pump.1", false, kSpecial},
-                      BadCharacterCase{"a,b", false, kSpecial}, BadCharacterCase{"a=b", false, kSpecial},
-                      BadCharacterCase{"a@b", false, kSpecial}, BadCharacterCase{"{a}", false, kSpecial},
-                      BadCharacterCase{"a\xC2\xBF", false, kSpecial},  // U+00BF
-                      BadCharacterCase{"[x]^_`", false, nullptr},
-                      BadCharacterCase{"Насос Ё", true, nullptr},
-                      BadCharacterCase{"System", true, kReserved},
-                      BadCharacterCase{"SyStEm", true, kReserved},
-                      BadCharacterCase{"VAR", true, kReserved}, BadCharacterCase{"var", false, nullptr},
-                      BadCharacterCase{"Systems", true, nullptr}));
+    ::testing::Values(
+        BadCharacterCase{"", false, kEmpty}, BadCharacterCase{" Pump", false, kSpaces},
+        BadCharacterCase{"Pump ", true, kSpaces}, BadCharacterCase{"Pump-1", false, nullptr},
+        BadCharacterCase{"Pump.1", false, kSpecial}, BadCharacterCase{"a,b", false, kSpecial},
+        BadCharacterCase{"a=b", false, kSpecial}, BadCharacterCase{"a@b", false, kSpecial},
+        BadCharacterCase{"{a}", false, kSpecial},
+        BadCharacterCase{"a\xC2\xBF", false, kSpecial},  // U+00BF
+        BadCharacterCase{"[x]^_`", false, nullptr}, BadCharacterCase{"Насос Ё", true, nullptr},
+        BadCharacterCase{"System", true, kReserved}, BadCharacterCase{"SyStEm", true, kReserved},
+        BadCharacterCase{"VAR", true, kReserved}, BadCharacterCase{"var", false, nullptr},
+        BadCharacterCase{"Systems", true, nullptr},
+        // Socket names of every model, in any letter case, would make "[gps.X]"
+        // name a pin and a device alike.
+        BadCharacterCase{"gps", true, kReserved}, BadCharacterCase{"EXT1", true, kReserved},
+        BadCharacterCase{"Gpio", true, kReserved}, BadCharacterCase{"gpo", true, kReserved},
+        BadCharacterCase{"OnBoard", true, kReserved}, BadCharacterCase{"gps", false, nullptr},
+        BadCharacterCase{"ext9", true, nullptr}, BadCharacterCase{"gps 2", true, nullptr}));
 
 struct IdentifierCase {
     const char* name;

@@ -9,15 +9,15 @@ using telmara::testing::TreeTest;
 
 namespace {
 
-// Every action text of the tree, in tree order.
+// Every text of the tree that may hold references, in tree order.
 QStringList allTexts(TreeNode& root)
 {
     QStringList texts;
-    forEachTreeActions(root, nullptr, nullptr,
-                       [&](TreeNode&, SchedEventActions& actions, const QString&) {
-                           for (const auto& a : actions)
-                               forEachReferenceText(*a, [&](const QString& t) { texts << t; });
-                       });
+    forEachTreeReferenceTexts(root, nullptr, nullptr,
+                              [&](TreeNode&, const NodeReferenceTexts& nodeTexts, const QString&) {
+                                  forEachNodeReferenceText(nodeTexts,
+                                                           [&](const QString& t) { texts << t; });
+                              });
     return texts;
 }
 

@@ -91,7 +91,17 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{TaskNameField::Alias, "Task 2  ",
                     "Task with name or alias \"Task 2\" already exists"},
         RefusedCase{TaskNameField::Alias, " Spare",
-                    "Task with name or alias \"Spare\" already exists"}));
+                    "Task with name or alias \"Spare\" already exists"},
+        // References to tasks match ignoring letter case.
+        RefusedCase{TaskNameField::Name, "task 2",
+                    "Task with name or alias \"task 2\" already exists"},
+        RefusedCase{TaskNameField::Alias, "SPARE",
+                    "Task with name or alias \"SPARE\" already exists"},
+        // A bracket would end or open the "[name]" that refers to the task.
+        RefusedCase{TaskNameField::Name, "Pump [on]",
+                    "Task name \"Pump [on]\" must not contain square brackets"},
+        RefusedCase{TaskNameField::Alias, " a]",
+                    "Task name \"a]\" must not contain square brackets"}));
 
 struct AcceptedCase {
     TaskNameField field;
@@ -134,7 +144,9 @@ INSTANTIATE_TEST_SUITE_P(
                       AcceptedCase{TaskNameField::Name, "T1", "T1"},           // its own alias
                       AcceptedCase{TaskNameField::Alias, "Task 1", "Task 1"},  // its own name
                       AcceptedCase{TaskNameField::Alias, " sender ", "sender"},
-                      AcceptedCase{TaskNameField::Alias, "   ", ""}));
+                      AcceptedCase{TaskNameField::Alias, "   ", ""},
+                      AcceptedCase{TaskNameField::Name, "TASK 1", "TASK 1"},  // its own, recased
+                      AcceptedCase{TaskNameField::Alias, "t1 (x)", "t1 (x)"}));
 
 TEST_F(TaskNames, RenameRewritesReferencesToTheTrimmedName)
 {

@@ -5,6 +5,7 @@
 #include "TreeTestSupport.h"
 #include "model/SystemTagTables.h"
 #include "model/TreeAdd.h"
+#include "model/TreeDelete.h"
 
 using namespace telmara;
 using telmara::testing::TreeTest;
@@ -218,15 +219,34 @@ TEST_F(TreeAdd, DeviceNamesCountAllChannelsAndModbusIdsTheirOwn)
     EXPECT_EQ(telmara::addDevice(config, d1)->dataAs<TDeviceRec>()->ModBusID, 3);
 }
 
+// A count of the devices would give the name of a device still there after a delete.
+TEST_F(TreeAdd, DeviceNamesAreTheLowestFreeNumberIgnoringCase)
+{
+    TreeNode* second = channel(TProtocol::protocolSNMPManager);
+    TreeNode* d1 = telmara::addDevice(config, firstChannel());
+    telmara::addDevice(config, firstChannel());
+    TreeNode* d3 = telmara::addDevice(config, second);
+    ASSERT_EQ(d3->caption(), "Device 3");
+    deleteNode(config, *d1);
+    EXPECT_EQ(telmara::addDevice(config, second)->caption(), "Device 1");
+    removeNode(config, *d3);
+    device(firstChannel(), "DEVICE 4");
+    EXPECT_EQ(telmara::addDevice(config, firstChannel())->caption(), "Device 3");
+    TreeNode* fifth = telmara::addDevice(config, second);
+    EXPECT_EQ(fifth->caption(), "Device 5");
+    EXPECT_EQ(fifth->dataAs<TSnmpDevice>()->Name, "Device 5");
+}
+
 TEST_F(TreeAdd, TaskNamesSkipNamesAndAliasesInUse)
 {
     TreeNode* first = task("Task 1");
     task("Night")->dataAs<TTask>()->TaskAlias = "Task 2";
-    EXPECT_EQ(telmara::addTask(config)->caption(), "Task 3");
+    task("TASK 3");
+    EXPECT_EQ(telmara::addTask(config)->caption(), "Task 4");
 
     EXPECT_TRUE(IsTaskNameExists(config, " Night ", nullptr));
     EXPECT_TRUE(IsTaskNameExists(config, "Task 2", nullptr));
-    EXPECT_FALSE(IsTaskNameExists(config, "night", nullptr));
+    EXPECT_TRUE(IsTaskNameExists(config, "night", nullptr));  // references ignore case
     EXPECT_FALSE(IsTaskNameExists(config, "Task 1", first));
     EXPECT_FALSE(IsTaskNameExists(config, "  ", nullptr));
 }

@@ -29,9 +29,10 @@ TEST_F(TreeClone, DeviceCopiesEverythingBelowIntoANewDevice)
     TreeNode* copy = cloneNode(config, *source);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->parent(), firstChannel());
-    EXPECT_EQ(copy->caption(), "Device 3");
+    // "Device 1" is free again: Other and Source were renamed from it and "Device 2".
+    EXPECT_EQ(copy->caption(), "Device 1");
     const auto* copyRec = copy->dataAs<TDeviceRec>();
-    EXPECT_EQ(copyRec->Name, "Device 3");
+    EXPECT_EQ(copyRec->Name, "Device 1");
     EXPECT_EQ(copyRec->ModBusID, 7);
     EXPECT_EQ(copyRec->TimeOut, 333);
     EXPECT_EQ(valuesOf(copy)->dataAs<TValuesGroupRec>()->StoreOption, TStoreOption::soChanged);
@@ -58,7 +59,7 @@ TEST_F(TreeClone, DeviceCopiesEverythingBelowIntoANewDevice)
     }
     TreeNode* tagCopy = MainTreeChildNodeByName(copy, "Tag");
     ASSERT_NE(tagCopy, nullptr);
-    EXPECT_EQ(firstText(tagCopy), "[Device 3.Tag] [Tag] [Source.In]");
+    EXPECT_EQ(firstText(tagCopy), "[Device 1.Tag] [Tag] [Source.In]");
     EXPECT_EQ(firstText(tag), "[Source.Tag] [Tag] [Source.In]");
 }
 
@@ -116,7 +117,7 @@ TEST_F(TreeClone, ChannelCopiesItsSettingsAndDevices)
     EXPECT_EQ(rec->protocol, TProtocol::protocolModbusTCPmaster);
     EXPECT_EQ(rec->TCPHost, "10.0.0.1");
     EXPECT_EQ(copy->caption(), firstChannel()->caption());
-    ASSERT_EQ(captionsOf(copy), QStringList({"Device 2"}));
+    ASSERT_EQ(captionsOf(copy), QStringList({"Device 1"}));  // Pump no longer holds it
     EXPECT_EQ(captionsOf(valuesOf(copy->firstChild())), QStringList({"Level"}));
 }
 

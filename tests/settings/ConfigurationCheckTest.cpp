@@ -60,5 +60,40 @@ TEST(ConfigurationCheckTest, ListsEachKindWithItsNodeInAFixedOrder)
     EXPECT_TRUE(problemReportLine(problems[2]).startsWith(QStringLiteral("registers: ")));
 }
 
+// Formulas, trap tag lists and set values are checked like action texts, each short
+// reference in the context of its own variable or device.
+TEST(ConfigurationCheckTest, ListsDanglingReferencesOutsideActionsNamingTheText)
+{
+    Configuration config;
+    TreeNode* pump = addDevice(config, config.fCommChannels->firstChild());
+    pump->dataAs<TBasicDevice>()->Name = QStringLiteral("Pump");
+    namedValue(config, pump, QStringLiteral("Level"));
+    TreeNode* inner = addVariable(config, pump->firstChild());
+    inner->dataAs<TVariableRec>()->Formula = QStringLiteral("[Level] + [var.Gone]");
+
+    TreeNode* agent = addChannel(config);
+    agent->dataAs<TCommChannelRec>()->protocol = TProtocol::protocolSNMPAgent;
+    TreeNode* trap = addCommand(config, addDevice(config, agent));
+    trap->dataAs<TSnmpCommand>()->Oids = {QStringLiteral("[Pump.Level]"),
+                                          QStringLiteral("[Level]")};
+
+    TreeNode* manager = addChannel(config);
+    manager->dataAs<TCommChannelRec>()->protocol = TProtocol::protocolSNMPManager;
+    TreeNode* set = addCommand(config, addDevice(config, manager));
+    set->dataAs<TSnmpCommand>()->Oids = {QStringLiteral("[not a tag]"), QStringLiteral("1.3")};
+    set->dataAs<TSnmpCommand>()->Values = {QStringLiteral("7"), QStringLiteral("x[Pump.Flow]")};
+
+    QStringList found;
+    for (const ConfigurationProblem& p : checkConfiguration(config)) {
+        if (p.kind != Kind::MissingTag) continue;
+        EXPECT_EQ(p.place, p.node->path().join(QStringLiteral("->")));
+        found << p.description;
+    }
+    found.sort();
+    EXPECT_EQ(found, QStringList({"formula: \"[var.Gone]\" names no existing tag",
+                                  "set value 2: \"[Pump.Flow]\" names no existing tag",
+                                  "trap tag 2: \"[Level]\" names no existing tag"}));
+}
+
 }  // namespace
 }  // namespace telmara

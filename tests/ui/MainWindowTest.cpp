@@ -236,7 +236,7 @@ TEST_F(MainWindowTest, CloneAndDragRearrangeTheTree)
     window.runCommand(CommandId::Clone);
     TreeNode* copy = window.selectedNode();
     ASSERT_NE(copy, device);
-    EXPECT_EQ(copy->caption(), QStringLiteral("Device 2"));
+    EXPECT_EQ(copy->caption(), QStringLiteral("Device 1"));
     EXPECT_EQ(copy->firstChild()->firstChild()->caption(), QStringLiteral("Level"));
 
     // Drag the copy's value onto the first device's values folder.
