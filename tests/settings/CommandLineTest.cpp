@@ -196,7 +196,8 @@ TEST(CommandLine, RelativeNamesMeanFilesOfTheWorkingFolderAtStartUp)
         RecordingHost host;
         host.shorten = false;
         ProcessCommandLine(c.parameters, host);
-        EXPECT_EQ(host.steps, QStringList{c.step.arg(QDir::currentPath())})
+        EXPECT_EQ(host.steps,
+                  QStringList{QString(c.step).replace(QLatin1String("%1"), QDir::currentPath())})
             << c.parameters.join(u' ').toStdString();
     }
 }

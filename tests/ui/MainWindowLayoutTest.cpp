@@ -210,7 +210,9 @@ TEST_F(MainWindowLayout, TheSaveDialogShowsItsColumnsWhole)
         for (int column = 0; column < 4; ++column) {
             EXPECT_FALSE(header->isSectionHidden(column)) << column;
             EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column)) << column;
-            EXPECT_GE(header->sectionSize(column), table->sizeHintForColumn(column)) << column;
+            EXPECT_GE(header->sectionSize(column),
+                      static_cast<const QAbstractItemView*>(table)->sizeHintForColumn(column))
+                << column;
             total += header->sectionSize(column);
         }
         // Nothing to scroll sideways to.

@@ -53,11 +53,6 @@ protected:
     {
         window.setProgramFolder(programFolder.path());
         window.show();
-        window.activateWindow();
-        // Shortcuts reach only the active window.
-        const QDeadlineTimer deadline(10000);
-        while (QApplication::activeWindow() != &window && !deadline.hasExpired())
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     ~SaveInPlace() override
     {
@@ -74,9 +69,21 @@ protected:
         return path;
     }
 
+    // Brings the window to the front, as a click into it does after a dialog closed:
+    // shortcuts reach only the active window.
+    void activate()
+    {
+        window.activateWindow();
+        const QDeadlineTimer deadline(10000);
+        while (QApplication::activeWindow() != &window && !deadline.hasExpired())
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_EQ(QApplication::activeWindow(), &window);
+    }
+
     // Clicks into the GSM settings' own number field and types `text` at its end.
     void typeOwnNumber(const QString& text)
     {
+        activate();
         window.selectNode(window.configuration().fGSMSettings);
         QApplication::processEvents();
         QWidget* panel = window.dock().currentPanel();

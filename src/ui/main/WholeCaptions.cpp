@@ -2,30 +2,35 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QPointer>
+#include <QResizeEvent>
 #include <QTreeView>
 
 namespace telmara {
 namespace {
 
 // Keeps the column at least as wide as the view's viewport as the pane is resized: the
-// header sizes the column to its contents within its minimum section size.
+// header sizes the column to its contents within its minimum section size. It lives on the
+// viewport and touches only the header, never the view, which may be part way through its
+// destruction when the viewport's last events come.
 class ViewportWidthFollower : public QObject {
 public:
-    explicit ViewportWidthFollower(QTreeView& view) : QObject(&view), view_(view)
+    ViewportWidthFollower(QWidget& viewport, QHeaderView& header)
+        : QObject(&viewport), header_(&header)
     {
-        view.viewport()->installEventFilter(this);
+        viewport.installEventFilter(this);
     }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+    bool eventFilter(QObject*, QEvent* event) override
     {
-        if (watched == view_.viewport() && event->type() == QEvent::Resize)
-            view_.header()->setMinimumSectionSize(view_.viewport()->width());
+        if (event->type() == QEvent::Resize && header_)
+            header_->setMinimumSectionSize(static_cast<QResizeEvent*>(event)->size().width());
         return false;
     }
 
 private:
-    QTreeView& view_;
+    QPointer<QHeaderView> header_;
 };
 
 }  // namespace
@@ -38,7 +43,7 @@ void showCaptionsWhole(QTreeView& view)
     header->setSectionResizeMode(QHeaderView::ResizeToContents);
     view.setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     view.setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    new ViewportWidthFollower(view);
+    new ViewportWidthFollower(*view.viewport(), *header);
 }
 
 }  // namespace telmara
