@@ -27,8 +27,6 @@ public:
         setPopupMode(QToolButton::InstantPopup);
         setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         setArrowType(Qt::DownArrow);
-        // The icon's place is before the text; the arrow reads as a drop-down after it.
-        setLayoutDirection(Qt::RightToLeft);
     }
 
 protected:
@@ -53,7 +51,6 @@ TreeFilterBox::TreeFilterBox(QTreeView& view, QWidget* parent) : QWidget(parent)
     fieldsButton_->setText(tr("Search in"));
     fieldsButton_->setToolTip(tr("What the filter searches"));
     auto* menu = new QMenu(fieldsButton_);
-    menu->setLayoutDirection(Qt::LeftToRight);
     const char* texts[] = {QT_TR_NOOP("Caption"), QT_TR_NOOP("Alias"), QT_TR_NOOP("Modbus address"),
                            QT_TR_NOOP("SNMP OID")};
     for (int i = 0; i < 4; ++i) {
