@@ -13,6 +13,14 @@ bool isNamed(const CommandLineSwitch& s, const char* name)
     return s.name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
 }
 
+// A name the user wrote at start-up means a file in the folder the program was started in:
+// resolved now, the file stays the same one whatever folder the program's dialogs or
+// working directory show later.
+QString startFolderPath(const QString& path)
+{
+    return QFileInfo(path).absoluteFilePath();
+}
+
 }  // namespace
 
 std::optional<CommandLineSwitch> parseCommandLineSwitch(const QString& parameter)
@@ -53,7 +61,7 @@ CommandLineOutcome ProcessCommandLine(const QStringList& parameters, CommandLine
             return outcome;
         }
         if (parsed && !parsed->value.isEmpty() && isNamed(*parsed, "openfile")) {
-            const bool opened = host.openFile(parsed->value, true);
+            const bool opened = host.openFile(startFolderPath(parsed->value), true);
             failedOpen = opened ? QString() : parsed->value;
             outcome.failed = outcome.failed || !opened;
         } else if (parsed && !parsed->value.isEmpty() && isNamed(*parsed, "savefile")) {
@@ -64,13 +72,13 @@ CommandLineOutcome ProcessCommandLine(const QStringList& parameters, CommandLine
                         .arg(QDir::toNativeSeparators(parsed->value),
                              QDir::toNativeSeparators(failedOpen)));
                 outcome.failed = true;
-            } else if (!host.saveFile(parsed->value)) {
+            } else if (!host.saveFile(startFolderPath(parsed->value))) {
                 outcome.failed = true;
             }
         } else if (parameters.size() == 1 && QFileInfo(parameter).isFile()) {
             // A lone file name, as when a document is opened from the file manager. On
             // systems where paths start with "/" it also parses as an unknown switch.
-            outcome.failed = !host.openFile(parameter, true);
+            outcome.failed = !host.openFile(startFolderPath(parameter), true);
         }
     }
     return outcome;

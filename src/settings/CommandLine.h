@@ -42,6 +42,7 @@ std::optional<CommandLineSwitch> parseCommandLineSwitch(const QString& parameter
 bool commandLineCloses(const QStringList& parameters);
 
 // Carries out `parameters` (without the program name) in order and stops after "close".
+// File names reach the host absolute, resolved against the current working directory.
 // A "savefile" after a failed "openfile" is passed over: the configuration in memory is not
 // the one the switches meant to save, and writing it would replace the output with another.
 CommandLineOutcome ProcessCommandLine(const QStringList& parameters, CommandLineHost& host);

@@ -64,8 +64,10 @@ TEST_F(GuiSwitches, FailuresEndTheRunOnStandardErrorWithAFailureStatus)
         {{"-openfile:bad.kcf", "-savefile:out.xml", "-close"},
          {"telmara: Cannot open the configuration container: ",
           "telmara: \"out.xml\" was not written because \"bad.kcf\" could not be opened.\n"}},
+        // Named as resolved in the working folder.
         {{"-savefile:pipe.xml", "-close"},
-         {"telmara: Cannot write \"pipe.xml\": it is not a regular file\n"}},
+         {"telmara: Cannot write \"" + QFileInfo(path("pipe.xml")).canonicalFilePath() +
+          "\": it is not a regular file\n"}},
     };
     for (const auto& c : cases) {
         const RunResult r = run(c.args);

@@ -179,19 +179,27 @@ TEST_F(CliTest, OutputsThatAreNotRegularFilesAreRefused)
     QProcessEnvironment noModem;
     noModem.insert(QStringLiteral("TELMARA_PORTS_FILE"), path(QStringLiteral("no-ports")));
     const QString refusal =
-        QStringLiteral("telmara-cli: Cannot write \"pipe.kcf\": it is not a regular file");
-    const QStringList commands[] = {
-        {QStringLiteral("convert"), QStringLiteral("in.kcf"), QStringLiteral("pipe.kcf")},
-        {QStringLiteral("sample"), QStringLiteral("pipe.kcf")},
-        {QStringLiteral("-openfile:in.kcf"), QStringLiteral("-savefile:pipe.kcf"),
-         QStringLiteral("-close")},
+        QStringLiteral("telmara-cli: Cannot write \"%1\": it is not a regular file");
+    // The switches name their files as resolved in the working folder.
+    const QString resolved = QFileInfo(path(QStringLiteral("pipe.kcf"))).canonicalFilePath();
+    const struct {
+        QStringList args;
+        QString named;
+    } commands[] = {
+        {{QStringLiteral("convert"), QStringLiteral("in.kcf"), QStringLiteral("pipe.kcf")},
+         QStringLiteral("pipe.kcf")},
+        {{QStringLiteral("sample"), QStringLiteral("pipe.kcf")}, QStringLiteral("pipe.kcf")},
+        {{QStringLiteral("-openfile:in.kcf"), QStringLiteral("-savefile:pipe.kcf"),
+          QStringLiteral("-close")},
+         resolved},
         // Refused before the modem is even looked for.
-        {QStringLiteral("modem"), QStringLiteral("read"), QStringLiteral("pipe.kcf")},
+        {{QStringLiteral("modem"), QStringLiteral("read"), QStringLiteral("pipe.kcf")},
+         QStringLiteral("pipe.kcf")},
     };
-    for (const QStringList& args : commands) {
+    for (const auto& [args, named] : commands) {
         const CliResult r = cli(args, noModem);
         EXPECT_EQ(r.exitCode, 1) << args.join(u' ').toStdString();
-        EXPECT_TRUE(r.err.contains(refusal)) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(refusal.arg(named))) << r.err.toStdString();
         EXPECT_FALSE(r.out.contains(QStringLiteral("pipe.kcf"))) << r.out.toStdString();
         EXPECT_FALSE(QFileInfo(path(QStringLiteral("pipe.kcf"))).isFile());
     }

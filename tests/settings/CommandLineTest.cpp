@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 
 #include "settings/CommandLine.h"
@@ -9,18 +12,19 @@ using namespace telmara;
 namespace {
 
 // Records the steps in one line each: "open <path>", "save <path>", "close", "skipped
-// <message>". Opening or saving a name that contains "bad" fails.
+// <message>", a path in the working folder by its name within it. Opening or saving a name
+// that contains "bad" fails.
 class RecordingHost : public CommandLineHost {
 public:
     bool openFile(const QString& path, bool quiet) override
     {
-        steps << QStringLiteral("open ") + path;
+        steps << QStringLiteral("open ") + shortened(path);
         EXPECT_TRUE(quiet);
         return !path.contains(QLatin1String("bad"));
     }
     bool saveFile(const QString& path) override
     {
-        steps << QStringLiteral("save ") + path;
+        steps << QStringLiteral("save ") + shortened(path);
         return !path.contains(QLatin1String("bad"));
     }
     void close() override { steps << QStringLiteral("close"); }
@@ -30,6 +34,31 @@ public:
     }
 
     QStringList steps;
+    bool shorten = true;
+
+private:
+    // Every name reaches the host absolute.
+    QString shortened(const QString& path) const
+    {
+        EXPECT_TRUE(QFileInfo(path).isAbsolute()) << path.toStdString();
+        const QString folder = QDir::currentPath() + QLatin1Char('/');
+        return shorten && path.startsWith(folder) ? path.mid(folder.size()) : path;
+    }
+};
+
+// Makes `folder` the working folder for its lifetime.
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const QString& folder) : previous_(QDir::currentPath())
+    {
+        EXPECT_TRUE(QDir::setCurrent(folder));
+    }
+    ~WorkingFolder() { QDir::setCurrent(previous_); }
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+private:
+    QString previous_;
 };
 
 QStringList run(const QStringList& parameters, CommandLineOutcome* outcome = nullptr)
@@ -141,4 +170,34 @@ TEST(CommandLine, ClosesWhenAnyParameterIsTheCloseSwitch)
     EXPECT_FALSE(commandLineCloses({QStringLiteral("-openfile:close"), QStringLiteral("close"),
                                     QStringLiteral("-closed")}));
     EXPECT_FALSE(commandLineCloses({}));
+}
+
+TEST(CommandLine, RelativeNamesMeanFilesOfTheWorkingFolderAtStartUp)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    QFile lone(dir.filePath(QStringLiteral("lone.kcf")));
+    ASSERT_TRUE(lone.open(QIODevice::WriteOnly));
+    lone.close();
+    const struct {
+        QStringList parameters;
+        QString step;  // %1: the working folder
+    } cases[] = {
+        {{QStringLiteral("-openfile:a.kcf")}, QStringLiteral("open %1/a.kcf")},
+        {{QStringLiteral("-savefile=sub/../out.xml")}, QStringLiteral("save %1/out.xml")},
+        {{QStringLiteral("-openfile:sub/b.kcf")}, QStringLiteral("open %1/sub/b.kcf")},
+        {{QStringLiteral("lone.kcf")}, QStringLiteral("open %1/lone.kcf")},
+        // An absolute name stays as it is.
+        {{QStringLiteral("-savefile:/elsewhere/c.kcf")}, QStringLiteral("save /elsewhere/c.kcf")},
+    };
+    for (const auto& c : cases) {
+        const WorkingFolder started(dir.path());
+        RecordingHost host;
+        host.shorten = false;
+        ProcessCommandLine(c.parameters, host);
+        EXPECT_EQ(host.steps,
+                  QStringList{QString(c.step).replace(QLatin1String("%1"), QDir::currentPath())})
+            << c.parameters.join(u' ').toStdString();
+    }
 }

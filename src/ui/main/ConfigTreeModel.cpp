@@ -153,7 +153,8 @@ void ConfigTreeModel::resetAll(const std::function<void()>& rebuild)
 void ConfigTreeModel::nodeChanged(TreeNode* node)
 {
     const QModelIndex index = indexFromNode(node);
-    if (index.isValid()) Q_EMIT dataChanged(index, index, {Qt::DisplayRole, Qt::DecorationRole});
+    if (index.isValid())
+        Q_EMIT dataChanged(index, index, {Qt::DisplayRole, Qt::DecorationRole, Qt::ToolTipRole});
 }
 
 QModelIndex ConfigTreeModel::index(int row, int column, const QModelIndex& parent) const
@@ -187,6 +188,8 @@ QVariant ConfigTreeModel::data(const QModelIndex& index, int role) const
     if (!node) return {};
     switch (role) {
         case Qt::DisplayRole:
+        // The whole caption also where the pane shows only a part of it.
+        case Qt::ToolTipRole:
             return node->caption();
         case Qt::DecorationRole:
             return treeImage(node->imageIndex());

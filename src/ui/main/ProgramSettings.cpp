@@ -51,4 +51,17 @@ void ProgramSettings::setRecentFiles(const QStringList& files)
     QSettings().setValue(kRecentFiles, files);
 }
 
+int ProgramSettings::treePaneWidth()
+{
+    bool ok = false;
+    const int width = QSettings().value(kTreePaneWidth).toInt(&ok);
+    // A hand-edited or damaged value falls back to the shipped width.
+    return ok && width > 0 ? width : kDefaultTreePaneWidth;
+}
+
+void ProgramSettings::setTreePaneWidth(int width)
+{
+    QSettings().setValue(kTreePaneWidth, width);
+}
+
 }  // namespace telmara

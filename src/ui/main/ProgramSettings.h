@@ -38,6 +38,11 @@ public:
     static constexpr const char* kRecentFiles = "files/recent";
     static QStringList recentFiles();
     static void setRecentFiles(const QStringList& files);
+    // The width of the tree pane, as the user last dragged the splitter beside it.
+    static constexpr const char* kTreePaneWidth = "window/treePaneWidth";
+    static constexpr int kDefaultTreePaneWidth = 250;
+    static int treePaneWidth();
+    static void setTreePaneWidth(int width);
 };
 
 }  // namespace telmara

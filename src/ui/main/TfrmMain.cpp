@@ -13,6 +13,7 @@
 #include <QTreeView>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ConfigTreeModel.h"
 #include "CommandStates.h"
@@ -21,10 +22,12 @@
 #include "Messages.h"
 #include "PanelDock.h"
 #include "ProblemsPanel.h"
+#include "ProgramSettings.h"
 #include "ProgramVersion.h"
 #include "StatusField.h"
 #include "TreeFilterBox.h"
 #include "TreeImages.h"
+#include "WholeCaptions.h"
 #include "model/Configuration.h"
 #include "model/ModelError.h"
 #include "model/TreeNode.h"
@@ -36,6 +39,12 @@
 #include "ui/editors/shared/PendingInput.h"
 
 namespace telmara {
+namespace {
+
+constexpr int kInitialWidth = 1280;
+constexpr int kMinimumTreeWidth = 160;
+
+}  // namespace
 
 QString mainWindowCaption()
 {
@@ -99,8 +108,9 @@ void TfrmMain::buildLayout()
     // A drop lands on the node under the mouse, never between rows.
     tree_->setDragDropOverwriteMode(true);
     tree_->setUniformRowHeights(true);
+    showCaptionsWhole(*tree_);
     tree_->setContextMenuPolicy(Qt::CustomContextMenu);
-    tree_->setMinimumWidth(160);
+    tree_->setMinimumWidth(kMinimumTreeWidth);
     connect(tree_, &QWidget::customContextMenuRequested, this,
             &TfrmMain::showTreeContextMenu);
 
@@ -115,7 +125,13 @@ void TfrmMain::buildLayout()
     splitter->addWidget(dock_);
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({250, 750});
+    // The tree pane keeps the width the user gave it last time; the editor takes the rest.
+    const int treeWidth = std::max(ProgramSettings::treePaneWidth(), kMinimumTreeWidth);
+    splitter->setSizes({treeWidth, std::max(kInitialWidth - treeWidth, 1)});
+    // Only a drag by the user moves the splitter; nothing is written until one happens.
+    connect(splitter, &QSplitter::splitterMoved, this, [splitter] {
+        ProgramSettings::setTreePaneWidth(splitter->sizes().constFirst());
+    });
     setCentralWidget(splitter);
 
     fileStatus_ = new StatusField(500, statusBar());
@@ -127,7 +143,9 @@ void TfrmMain::buildLayout()
     connect(modemStatus_, &StatusField::clicked, this, &TfrmMain::copyModemStatus);
 
     strips_->action(CommandId::Open)->setShortcut(QKeySequence::Open);
-    strips_->action(CommandId::Save)->setShortcut(QKeySequence::Save);
+    // The save button asks for a name every time; the key saves over the file in use.
+    auto* save = new QShortcut(QKeySequence::Save, this);
+    connect(save, &QShortcut::activated, this, &TfrmMain::saveToCurrentFile);
     // Delete acts on the tree only: in an editor field the key edits text.
     auto* del = new QShortcut(QKeySequence::Delete, tree_, nullptr, nullptr,
                               Qt::WidgetShortcut);
@@ -142,7 +160,7 @@ void TfrmMain::buildLayout()
     auto* findNextKey = new QShortcut(QKeySequence::FindNext, this);
     connect(findNextKey, &QShortcut::activated, this, &TfrmMain::findNext);
     buildProblemsPanel();
-    resize(1280, 800);
+    resize(kInitialWidth, 800);
 }
 
 void TfrmMain::installConfiguration(std::unique_ptr<Configuration> config)

@@ -222,6 +222,8 @@ private:
     void openWithDialog();
     // True when the configuration was saved.
     bool saveWithDialog();
+    // Saves over the file in use without a question; asks for a name when there is none.
+    bool saveToCurrentFile();
     void importWithDialog();
     void openManual();
     void openDeviceStatus();

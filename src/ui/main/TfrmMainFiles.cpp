@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include "ConfigTreeModel.h"
+#include "FileDialogs.h"
 #include "Messages.h"
 #include "PanelDock.h"
 #include "StatusField.h"
@@ -100,9 +101,10 @@ bool TfrmMain::OpenFromFile(const QString& path, bool quiet)
         }
         installConfiguration(std::move(loaded));
         // Only a file that loaded becomes the file in use: a later save must not offer the
-        // name of one that failed.
-        currentFile_ = path;
-        fileStatus_->setText(QDir::toNativeSeparators(path));
+        // name of one that failed. It is kept absolute, so that saving writes this very file
+        // wherever the program's working folder or the dialogs' folder is by then.
+        currentFile_ = QFileInfo(path).absoluteFilePath();
+        fileStatus_->setText(QDir::toNativeSeparators(currentFile_));
     }
     mainTreeChange(selectedNode());
     UpdateAllFormsWithNewGroups();
@@ -134,7 +136,7 @@ bool TfrmMain::SaveToFile(const QString& path)
         reportFileError(e.message());
         return false;
     }
-    fileStatus_->setText(QDir::toNativeSeparators(path));
+    fileStatus_->setText(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
     // Items the file could not take are not saved anywhere: the mark stays until they are.
     if (skipped.isEmpty())
         setModified(false);
@@ -189,6 +191,7 @@ void TfrmMain::openWithDialog()
     dialog.setNameFilters(fileFilters());
     if (!currentFile_.isEmpty())
         dialog.setDirectory(QFileInfo(currentFile_).absolutePath());
+    showColumnsWhole(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString path = dialog.selectedFiles().constFirst();
@@ -209,6 +212,7 @@ bool TfrmMain::saveWithDialog()
     dialog.setNameFilters(fileFilters());
     if (!currentFile_.isEmpty())
         dialog.selectFile(currentFile_);
+    showColumnsWhole(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     QString path = dialog.selectedFiles().constFirst();
@@ -219,8 +223,19 @@ bool TfrmMain::saveWithDialog()
         path = withExtension(path, QStringLiteral(".kcf"));
     if (!SaveToFile(path))
         return false;
-    currentFile_ = path;
+    currentFile_ = QFileInfo(path).absoluteFilePath();
     noteRecentFile(path);
+    return true;
+}
+
+bool TfrmMain::saveToCurrentFile()
+{
+    const CommandViewScope commandView(*this);
+    if (currentFile_.isEmpty())
+        return saveWithDialog();
+    if (!SaveToFile(currentFile_))
+        return false;
+    noteRecentFile(currentFile_);
     return true;
 }
 
@@ -235,6 +250,7 @@ void TfrmMain::importWithDialog()
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(fileFilters());
+    showColumnsWhole(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     importDevices(dialog.selectedFiles().constFirst());

@@ -12,6 +12,7 @@
 
 #include "ConfigTreeModel.h"
 #include "DuplicateDeviceDialog.h"
+#include "FileDialogs.h"
 #include "MainToolStrips.h"
 #include "Messages.h"
 #include "TfrmMain.h"
@@ -150,6 +151,7 @@ void TfrmMain::exportTagCsvWithDialog()
         dialog.setNameFilters(csvFilters());
         dialog.setDefaultSuffix(QStringLiteral("csv"));
         dialog.selectFile(csvFileNameFor(*node));
+        showColumnsWhole(dialog);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
         writeFileAtomically(dialog.selectedFiles().constFirst(), table);
     } catch (const UserError& e) {
@@ -167,6 +169,7 @@ void TfrmMain::importTagCsvWithDialog()
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(csvFilters());
+    showColumnsWhole(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     TagCsvImport result;
     QString refusal;

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QStyleOptionToolButton>
 #include <QToolButton>
 #include <QTreeView>
 #include <unordered_set>
@@ -13,6 +14,30 @@
 #include "model/TreeNode.h"
 
 namespace telmara {
+namespace {
+
+// A text button that opens its menu at once, with the arrow beside the text. The style
+// draws a menu button's own mark in the corner, over the text of a button that has no
+// icon, and leaves no room for it: that mark is left out, and the arrow takes the icon's
+// place, which the button's size includes.
+class MenuTextButton : public QToolButton {
+public:
+    explicit MenuTextButton(QWidget* parent) : QToolButton(parent)
+    {
+        setPopupMode(QToolButton::InstantPopup);
+        setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        setArrowType(Qt::DownArrow);
+    }
+
+protected:
+    void initStyleOption(QStyleOptionToolButton* option) const override
+    {
+        QToolButton::initStyleOption(option);
+        option->features &= ~QStyleOptionToolButton::HasMenu;
+    }
+};
+
+}  // namespace
 
 TreeFilterBox::TreeFilterBox(QTreeView& view, QWidget* parent) : QWidget(parent), view_(view)
 {
@@ -21,12 +46,10 @@ TreeFilterBox::TreeFilterBox(QTreeView& view, QWidget* parent) : QWidget(parent)
     edit_->setObjectName(QStringLiteral("treeFilterText"));
     edit_->setPlaceholderText(tr("Filter (Ctrl+F, next: F3)"));
     edit_->setClearButtonEnabled(true);
-    fieldsButton_ = new QToolButton(this);
+    fieldsButton_ = new MenuTextButton(this);
     fieldsButton_->setObjectName(QStringLiteral("treeFilterFields"));
     fieldsButton_->setText(tr("Search in"));
     fieldsButton_->setToolTip(tr("What the filter searches"));
-    fieldsButton_->setPopupMode(QToolButton::InstantPopup);
-    fieldsButton_->setToolButtonStyle(Qt::ToolButtonTextOnly);
     auto* menu = new QMenu(fieldsButton_);
     const char* texts[] = {QT_TR_NOOP("Caption"), QT_TR_NOOP("Alias"), QT_TR_NOOP("Modbus address"),
                            QT_TR_NOOP("SNMP OID")};
