@@ -118,7 +118,7 @@ QProcess* MibReaderProcess::start(const MibReadRequest& request, QObject* owner,
         finish({}, tookTooLong());
     });
     QObject::connect(process, &QProcess::errorOccurred, process,
-                     [process, finish](QProcess::ProcessError error) {
+                     [finish](QProcess::ProcessError error) {
                          if (error == QProcess::FailedToStart) finish({}, notStarted());
                      });
     QObject::connect(process, &QProcess::finished, process, [process, finish] {
