@@ -59,18 +59,18 @@ QStringList pinReferencePlaces(Configuration& config, const TPinConfig& pin,
     };
     // Reads copies of the texts: the scan names places and never rewrites a reference. Pin
     // nodes have no children, so skipping one here skips all it holds.
-    forEachTreeActions(config.root(), nullptr, own,
-                       [&](TreeNode& node, SchedEventActions& actions, const QString& context) {
-                           if (released(node)) return;
-                           ctx.defaultUCDevName = context;
-                           int count = 0;
-                           for (const auto& action : actions)
-                               forEachReferenceText(*action, [&](const QString& text) {
-                                   QString copy = text;
-                                   count += ReplaceInText(copy, ctx);
-                               });
-                           if (count > 0) places << node.path().join(QStringLiteral("->")) + place;
-                       });
+    forEachTreeReferenceTexts(
+        config.root(), nullptr, own,
+        [&](TreeNode& node, const NodeReferenceTexts& texts, const QString& context) {
+            if (released(node)) return;
+            ctx.defaultUCDevName = context;
+            int count = 0;
+            forEachNodeReferenceText(texts, [&](const QString& text) {
+                QString copy = text;
+                count += ReplaceInText(copy, ctx);
+            });
+            if (count > 0) places << node.path().join(QStringLiteral("->")) + place;
+        });
     return places;
 }
 

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDateTimeEdit>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QSpinBox>
@@ -140,7 +141,8 @@ protected:
         Configuration sample;
         sample.NewConfiguration();
         buildSampleConfiguration(sample, SampleSize{2, 3, 2, 3});
-        saveToFile(sample, file);
+        saveToFile(sample, pristine);
+        QFile::copy(pristine, file);
         window.setProgramFolder(dir.path());
         window.show();
         EXPECT_TRUE(window.OpenFromFile(file, true));
@@ -197,15 +199,11 @@ protected:
         return value;
     }
 
-    // Presses Ctrl+S where the person is typing and cancels the file dialog: the save
-    // commits what was typed before it asks for a file.
-    void pressSaveAndCancel()
-    {
-        modals.onNextModal([](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
-        press(Qt::Key_S);
-    }
+    // Presses Ctrl+S where the person is typing: the open file is saved over.
+    void pressSave() { press(Qt::Key_S); }
 
     QTemporaryDir dir;
+    QString pristine = dir.filePath(QStringLiteral("pristine.xml"));
     QString file = dir.filePath(QStringLiteral("sample.xml"));
     TfrmMain window{ProgramDefaults{}};
     test::ModalDriver modals;
@@ -227,7 +225,7 @@ TEST_F(TypedInput, EveryNumberAndTimeFieldOfEveryPanelIsSavedThoughItWasNeverLef
             if (typing.keys.isEmpty()) continue;
             const QString before = document(config());
             typeInto(*field, typing);
-            pressSaveAndCancel();  // with the focus still in the field
+            pressSave();  // with the focus still in the field
             ++tried;
             if (document(config()) == before) lost << describe(*node, *field);
         }
@@ -259,7 +257,7 @@ TEST_F(TypedInput, AnOpenGridCellIsSavedThoughItWasNeverLeft)
         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(editor, typed);
         const QString before = document(config());
-        pressSaveAndCancel();
+        pressSave();
         EXPECT_NE(document(config()), before) << node->caption().toStdString();
         EXPECT_EQ(grid->item(0, column)->text(), typed);
         ++tried;
@@ -293,11 +291,16 @@ TEST_F(TypedInput, EveryCommandTakesANumberTypedAndNotConfirmed)
          }},
         {"save",
          [&](TreeNode*) {
-             const QString saved = dir.filePath(QStringLiteral("saved.xml"));
-             modals.onNextModal(test::chooseFile(saved));
              press(Qt::Key_S);
-             EXPECT_EQ(startAddress(typedValue(*openFromFile(saved))), 4321);
+             EXPECT_EQ(startAddress(typedValue(*openFromFile(file))), 4321);
              EXPECT_FALSE(window.isModified());
+         }},
+        {"save to another file",
+         [&](TreeNode*) {
+             const QString other = dir.filePath(QStringLiteral("other.xml"));
+             modals.onNextModal(test::chooseFile(other));
+             window.strips().action(CommandId::Save)->trigger();
+             EXPECT_EQ(startAddress(typedValue(*openFromFile(other))), 4321);
          }},
         {"new asks to save first", [&](TreeNode*) { asksToSaveFirst([&] { press(Qt::Key_N); }); }},
         {"open asks to save first", [&](TreeNode*) { asksToSaveFirst([&] { press(Qt::Key_O); }); }},
@@ -320,6 +323,8 @@ TEST_F(TypedInput, EveryCommandTakesANumberTypedAndNotConfirmed)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         window.show();
+        QFile::remove(file);
+        ASSERT_TRUE(QFile::copy(pristine, file));
         ASSERT_TRUE(window.OpenFromFile(file, true));
         activate();
         TreeNode* value = typeStartAddress();
