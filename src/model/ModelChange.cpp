@@ -155,7 +155,7 @@ void remapChannelPorts(Configuration& config, TModemModel model)
             getAvailablePortIds(model, config.fCommChannels, true, node);
         const int index = findPortIdInList(model, offered, channel->PortId);
         channel->PortId = index < 0 ? kNoPortId : ord(offered.at(index).PortId);
-        node->setCaption(channelCaption(model, channel->PortId));
+        node->setCaption(channelCaption(model, *channel));
     }
 }
 
