@@ -411,7 +411,11 @@ TEST_F(ImportDevices, DevicesGoToAChannelOfTheirOwnKind)
         if (!c.intoSelected) {
             ++channels;
             EXPECT_EQ(holder->dataAs<TCommChannelRec>()->protocol, c.documentProtocol);
-            EXPECT_EQ(holder->caption(), QStringLiteral("Communication channel TCP/IP"));
+            // The agent listens: its caption leaves out the host it does not use.
+            EXPECT_EQ(holder->caption(),
+                      c.documentProtocol == TProtocol::protocolSNMPManager
+                          ? QStringLiteral("Communication channel TCP/IP (host:502)")
+                          : QStringLiteral("Communication channel TCP/IP (:502)"));
         }
         EXPECT_EQ(target.fCommChannels->childCount(), channels);
     }
