@@ -57,19 +57,12 @@ QString missingPortText(TModemModel model, const ForwardingPort& stored)
 {
     QString port = getPortName(model, stored.portId);
     // Concatenated, not arg(): a stored host with "%1" in it must stay as stored.
-    if (stored.portId == ord(TPortId::piTCP))
+    if (stored.portId == ord(TPortId::piTCP) && !stored.additionalInfo.isEmpty())
         port += QStringLiteral(" (") + stored.additionalInfo + u')';
     return QCoreApplication::translate("IncomingCallsRules", "No channel: ") + port;
 }
 
 }  // namespace
-
-int shownForwardingChoice(const QList<ForwardingChoice>& choices, const ForwardingPort& stored)
-{
-    const int found = storedChoice(choices, stored);
-    if (found >= 0) return found;
-    return choices.isEmpty() ? -1 : 0;
-}
 
 ForwardingList forwardingList(TModemModel model, const TreeNode* commChannels,
                               const ForwardingPort& stored)

@@ -89,45 +89,48 @@ TEST(ForwardingChoices, ListTheChannelsWithTheirStoredPorts)
     EXPECT_TRUE(forwardingChoices(TModemModel::TModem_KA50_ZEL, nullptr).isEmpty());
 }
 
-TEST(ShownForwardingChoice, FindsTheStoredChannel)
+// The text of the entry that shows the stored port.
+QString shownFor(const Channels& channels, TPortId port, const char* info)
+{
+    const ForwardingList list = forwardingList(TModemModel::TModem_KA50_ZEL, &channels.root,
+                                               {ord(port), QString::fromLatin1(info)});
+    return list.choices.value(list.shown).text;
+}
+
+TEST(ForwardingList, FindsTheStoredChannel)
 {
     Channels channels;
     channels.add(piRS485);
     channels.add(piTCP, QStringLiteral("a.local"), 502);
     channels.add(piTCP, QStringLiteral("b.local"), 503);
     channels.add(piUSB4);
-    const auto choices = channels.choices();
     struct Case {
-        std::uint8_t portId;
+        TPortId port;
         const char* info;
-        int shown;
+        const char* shown;
     };
     const Case cases[] = {
         // Two TCP/IP channels: the address decides.
-        {ord(piTCP), "b.local:503", 2},
-        {ord(piTCP), "a.local:502", 1},
-        // No address matches: the first channel of the list.
-        {ord(piTCP), "b.local:502", 0},
-        {ord(piTCP), "", 0},
+        {piTCP, "b.local:503", "TCP/IP (b.local:503)"},
+        {piTCP, "a.local:502", "TCP/IP (a.local:502)"},
+        {piTCP, "b.local:502", "No channel: TCP/IP (b.local:502)"},
+        {piTCP, "", "No channel: TCP/IP"},
         // One channel on the port: its address does not matter.
-        {ord(piUSB4), "stale:1", 3},
-        {ord(piRS485), "", 0},
-        // No channel on the port.
-        {ord(piRS232), "", 0},
+        {piUSB4, "stale:1", "USB4"},
+        {piRS485, "", "RS485"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << int(c.portId) << ' ' << c.info);
-        EXPECT_EQ(shownForwardingChoice(choices, {c.portId, QString::fromLatin1(c.info)}), c.shown);
+        SCOPED_TRACE(::testing::Message() << int(c.port) << ' ' << c.info);
+        EXPECT_EQ(shownFor(channels, c.port, c.info), c.shown);
     }
 }
 
-TEST(ShownForwardingChoice, ASingleTcpChannelIsShownWhateverItsAddress)
+TEST(ForwardingList, ASingleTcpChannelIsShownWhateverItsAddress)
 {
     Channels channels;
     channels.add(piRS485);
     channels.add(piTCP, QStringLiteral("new.local"), 502);
-    EXPECT_EQ(shownForwardingChoice(channels.choices(), {ord(piTCP), QStringLiteral("old:1")}), 1);
-    EXPECT_EQ(shownForwardingChoice({}, {ord(piTCP), QStringLiteral("old:1")}), -1);
+    EXPECT_EQ(shownFor(channels, piTCP, "old:1"), "TCP/IP (new.local:502)");
 }
 
 TEST(ForwardingList, AStoredPortNoChannelHasIsListedAsMissingNotAsAnotherChannel)

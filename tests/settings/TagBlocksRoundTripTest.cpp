@@ -9,6 +9,7 @@
 #include "model/CommRecords.h"
 #include "model/Configuration.h"
 #include "model/ModelError.h"
+#include "model/PortTable.h"
 #include "model/TagRecords.h"
 #include "model/TreeAdd.h"
 
@@ -289,6 +290,9 @@ std::unique_ptr<Configuration> everyTagKind()
            QStringLiteral("Boiler"));
     fillVariables(*config);
     fillSystemTags(*config);
+    // Captioned as the channel editor captions them once their fields are set.
+    for (const auto& channel : config->fCommChannels->children())
+        channel->setCaption(channelCaption(config->modemModel(), channelRec(channel.get())));
     return config;
 }
 
