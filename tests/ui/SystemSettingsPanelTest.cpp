@@ -250,8 +250,8 @@ QRect textField(const QComboBox& combo)
     option.initFrom(&combo);
     option.editable = combo.isEditable();
     option.frame = combo.hasFrame();
-    return combo.style()->subControlRect(QStyle::CC_ComboBox, &option,
-                                         QStyle::SC_ComboBoxEditField, &combo);
+    return combo.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField,
+                                         &combo);
 }
 
 TEST_F(SystemSettingsPanels, DropDownsAreAsWideAsTheirLongestTextAndNoWider)
