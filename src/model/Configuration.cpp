@@ -258,8 +258,10 @@ TreeNode* Configuration::appendChannel()
     const TModemModel model = modemModel();
     const TPortDescription* port = getFirstAvailablePort(model, fCommChannels);
     const std::uint8_t portId = port ? ord(port->PortIds.front()) : kNoPortId;
-    return addNode(*fCommChannels, TNodeType::ntCommChannel, channelCaption(model, portId),
-                   image::Channel, newChannelRecord(portId));
+    auto channel = newChannelRecord(portId);
+    const QString caption = channelCaption(model, *channel);
+    return addNode(*fCommChannels, TNodeType::ntCommChannel, caption, image::Channel,
+                   std::move(channel));
 }
 
 TreeNode* nearestAncestorOfType(const TreeNode* node, TNodeType type)

@@ -7,24 +7,50 @@
 namespace telmara {
 
 namespace {
-constexpr int kPinLength = 4;
+
+QString text(const char* source)
+{
+    return QCoreApplication::translate("GsmSettingsRules", source);
 }
 
-QString pinCodeToStore(const QString& entry)
+bool digitsOnly(const QString& text)
 {
-    if (entry.trimmed().isEmpty()) return QString::fromLatin1(kDefaultPinCode);
-    QString pin;
-    for (int i = 0; i < kPinLength; ++i) {
-        const QChar c = i < entry.size() ? entry.at(i) : QLatin1Char(' ');
-        pin += c >= QLatin1Char('0') && c <= QLatin1Char('9') ? c : QLatin1Char('0');
-    }
+    for (const QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    return true;
+}
+
+bool isCode(const QString& text, int minLength, int maxLength)
+{
+    return text.size() >= minLength && text.size() <= maxLength && digitsOnly(text);
+}
+
+}  // namespace
+
+std::optional<QString> pinCodeToStore(const QString& entry)
+{
+    const QString pin = entry.trimmed();
+    if (pin.isEmpty()) return QString::fromLatin1(kDefaultPinCode);
+    if (!isCode(pin, kMinPinLength, kMaxPinLength)) return std::nullopt;
     return pin;
 }
 
-QString networkCodeToStore(const QString& text)
+QString pinEntryNotice()
+{
+    return text("A PIN has 4 to 8 digits; the stored PIN is kept until then.");
+}
+
+std::optional<QString> networkCodeToStore(const QString& text)
 {
     const QString code = text.trimmed();
-    return code.isEmpty() ? QStringLiteral("00000") : code;
+    if (code.isEmpty()) return QStringLiteral("00000");
+    if (!isCode(code, kMinNetworkCodeLength, kMaxNetworkCodeLength)) return std::nullopt;
+    return code;
+}
+
+QString networkCodeEntryNotice()
+{
+    return text("A network code has 5 or 6 digits; the stored code is kept until then.");
 }
 
 GsmEnabling gsmEnabling(bool registerAutomatically, bool modemAvailable, bool useGprs,

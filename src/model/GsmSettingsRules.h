@@ -10,15 +10,27 @@
 
 namespace telmara {
 
-// The PIN stored for what the PIN field holds: up to four places as entered, each place
-// without a digit (blank or not typed) as the digit 0; an entry that is blank after trimming
-// stores the default PIN, never an empty text.
-QString pinCodeToStore(const QString& entry);
+// A SIM PIN has 4 to 8 digits.
+inline constexpr int kMinPinLength = 4;
+inline constexpr int kMaxPinLength = 8;
 
-// The network code stored for the code field: the trimmed text, "00000" when blank.
-QString networkCodeToStore(const QString& text);
-// The code field takes digits only, at most six of them.
+// The PIN stored for what the PIN field holds: a complete PIN as typed, the default PIN for
+// a field that is blank after trimming (never an empty text). An entry still being typed
+// (or holding anything but digits) gives nothing: padding it would store another PIN, and
+// a wrong PIN sent to the SIM counts against its attempts.
+std::optional<QString> pinCodeToStore(const QString& entry);
+// Shown next to the PIN field while its entry is not stored.
+QString pinEntryNotice();
+
+// A network code (MCC and MNC) has five or six digits.
+inline constexpr int kMinNetworkCodeLength = 5;
 inline constexpr int kMaxNetworkCodeLength = 6;
+
+// The network code stored for the code field: the trimmed code, "00000" when blank; nothing
+// for a code of another length or with anything but digits.
+std::optional<QString> networkCodeToStore(const QString& text);
+// Shown next to the code field while its entry is not stored.
+QString networkCodeEntryNotice();
 
 // Which controls of the editor are usable.
 struct GsmEnabling {

@@ -1,5 +1,7 @@
 #include "IncomingCallsRules.h"
 
+#include <QCoreApplication>
+
 #include "CommRecords.h"
 #include "PortTable.h"
 
@@ -21,7 +23,11 @@ QList<ForwardingChoice> forwardingChoices(TModemModel model, const TreeNode* com
     return choices;
 }
 
-int shownForwardingChoice(const QList<ForwardingChoice>& choices, const ForwardingPort& stored)
+namespace {
+
+// The entry of the stored port by its id (and, for ids several channels share, its address),
+// or -1 when none matches.
+int storedChoice(const QList<ForwardingChoice>& choices, const ForwardingPort& stored)
 {
     int first = -1;
     int sharing = 0;
@@ -30,13 +36,45 @@ int shownForwardingChoice(const QList<ForwardingChoice>& choices, const Forwardi
         if (first < 0) first = i;
         ++sharing;
     }
-    if (sharing >= 2) {
-        for (int i = 0; i < choices.size(); ++i)
-            if (choices[i].port == stored) return i;
-        first = -1;
+    if (sharing < 2) return first;
+    for (int i = 0; i < choices.size(); ++i)
+        if (choices[i].port == stored) return i;
+    return -1;
+}
+
+// The first serial channel whose port entry also holds the stored id, or -1.
+int samePortEntryChoice(TModemModel model, const QList<ForwardingChoice>& choices,
+                        const ForwardingPort& stored)
+{
+    const TPortDescription* entry = findPortDescriptionByPortId(model, stored.portId);
+    if (!entry || entry->InterfaceType != TportInterfaceType::pitSerial) return -1;
+    for (int i = 0; i < choices.size(); ++i)
+        if (entry->contains(choices[i].port.portId)) return i;
+    return -1;
+}
+
+QString missingPortText(TModemModel model, const ForwardingPort& stored)
+{
+    QString port = getPortName(model, stored.portId);
+    // Concatenated, not arg(): a stored host with "%1" in it must stay as stored.
+    if (stored.portId == ord(TPortId::piTCP) && !stored.additionalInfo.isEmpty())
+        port += QStringLiteral(" (") + stored.additionalInfo + u')';
+    return QCoreApplication::translate("IncomingCallsRules", "No channel: ") + port;
+}
+
+}  // namespace
+
+ForwardingList forwardingList(TModemModel model, const TreeNode* commChannels,
+                              const ForwardingPort& stored)
+{
+    ForwardingList list{forwardingChoices(model, commChannels), -1};
+    list.shown = storedChoice(list.choices, stored);
+    if (list.shown < 0) list.shown = samePortEntryChoice(model, list.choices, stored);
+    if (list.shown < 0) {
+        list.choices.prepend({missingPortText(model, stored), stored, true});
+        list.shown = 0;
     }
-    if (first >= 0) return first;
-    return choices.isEmpty() ? -1 : 0;
+    return list;
 }
 
 }  // namespace telmara

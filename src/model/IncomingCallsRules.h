@@ -27,14 +27,24 @@ ForwardingPort forwardingPortOf(const TCommChannelRec& channel);
 struct ForwardingChoice {
     QString text;
     ForwardingPort port;
+    bool missing = false;  // names a stored port that no channel has
 };
 // The existing channels below `commChannels`, in tree order.
 QList<ForwardingChoice> forwardingChoices(TModemModel model, const TreeNode* commChannels);
 
-// The entry that shows the stored port: among the entries with the stored port id, the only
-// (or first) one while fewer than two share it, else the one whose address equals the stored
-// additional info. When none matches, the first entry; -1 for an empty list.
-int shownForwardingChoice(const QList<ForwardingChoice>& choices, const ForwardingPort& stored);
+// The list as the editor shows it, and the entry that shows the stored port: among the
+// channels with the stored port id, the only (or first) one while fewer than two share it,
+// else the one whose address equals the stored additional info. When no channel
+// has the stored port, the list starts with an entry that says so and keeps that port when
+// chosen: showing another channel would make the user believe calls go there. A serial port
+// id that shares its port entry with a channel's id (one connector for RS232 and RS485)
+// counts as that channel's port.
+struct ForwardingList {
+    QList<ForwardingChoice> choices;
+    int shown = 0;  // the list holds at least the entry of the stored port
+};
+ForwardingList forwardingList(TModemModel model, const TreeNode* commChannels,
+                              const ForwardingPort& stored);
 
 inline constexpr int kMaxCsdReadDelaySeconds = 300;
 inline constexpr int kMinCsdTimeoutMs = 100;

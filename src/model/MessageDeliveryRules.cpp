@@ -1,5 +1,6 @@
 #include "MessageDeliveryRules.h"
 
+#include <iterator>
 #include <utility>
 
 #include "SettingsRecords.h"
@@ -57,6 +58,22 @@ bool storePriorities(TSystemSettings& settings, const std::vector<SendWay>& list
     settings.SendWayPriority3 = ord(list[2]);
     return before[0] != settings.SendWayPriority1 || before[1] != settings.SendWayPriority2 ||
            before[2] != settings.SendWayPriority3;
+}
+
+bool prioritiesArePermutation(const TSystemSettings& settings)
+{
+    const int ways =
+        settings.SendWayPriority1 | settings.SendWayPriority2 | settings.SendWayPriority3;
+    const std::vector<SendWay> list = priorityList(settings);
+    // Three known codes that together cover all three bits name each way once.
+    return list.size() == 3 &&
+           ways == (ord(SendWay::Sms) | ord(SendWay::Email) | ord(SendWay::Telegram));
+}
+
+bool resetPriorities(TSystemSettings& settings)
+{
+    return storePriorities(settings, std::vector<SendWay>(std::begin(kDefaultSendWayPriorities),
+                                                          std::end(kDefaultSendWayPriorities)));
 }
 
 bool priorityGroupEnabled(TSendMessagesBehaviour behaviour)

@@ -35,6 +35,16 @@ int movePriorityDown(std::vector<SendWay>& list, int selected);
 // Returns whether anything changed.
 bool storePriorities(TSystemSettings& settings, const std::vector<SendWay>& list);
 
+// The order of a new configuration: Telegram, SMS, e-mail.
+inline constexpr SendWay kDefaultSendWayPriorities[] = {SendWay::Telegram, SendWay::Sms,
+                                                        SendWay::Email};
+
+// Whether the three stored priorities name every way exactly once. A triple from a damaged
+// or hand-edited file may repeat a way or hold an unknown code; moves cannot mend it.
+bool prioritiesArePermutation(const TSystemSettings& settings);
+// Writes the default order into the three priorities; returns whether anything changed.
+bool resetPriorities(TSystemSettings& settings);
+
 // The priority list and its buttons matter only when one way of highest priority is used.
 bool priorityGroupEnabled(TSendMessagesBehaviour behaviour);
 

@@ -210,8 +210,9 @@ void remapChannelPorts(Configuration& config, TModemModel model)
     const std::vector<TreeNode*> channels = channelNodes(config);
     const std::vector<std::uint8_t> ports = portsOnModel(model, channels);
     for (std::size_t i = 0; i < channels.size(); ++i) {
-        channels[i]->dataAs<TCommChannelRec>()->PortId = ports[i];
-        channels[i]->setCaption(channelCaption(model, ports[i]));
+        auto* channel = channels[i]->dataAs<TCommChannelRec>();
+        channel->PortId = ports[i];
+        channels[i]->setCaption(channelCaption(model, *channel));
     }
 }
 

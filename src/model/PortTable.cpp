@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "ChannelEditRules.h"
 #include "CommRecords.h"
 #include "TreeNode.h"
 
@@ -145,6 +146,16 @@ QList<ExistingChannelInfo> getExistingChannelsInfo(TModemModel model,
 QString channelCaption(TModemModel model, std::uint8_t portId)
 {
     return QStringLiteral("Communication channel %1").arg(getPortName(model, portId));
+}
+
+QString channelCaption(TModemModel model, const TCommChannelRec& channel)
+{
+    QString caption = channelCaption(model, channel.PortId);
+    const TPortDescription* entry = findPortDescriptionByPortId(model, channel.PortId);
+    if (!entry || entry->InterfaceType != TportInterfaceType::pitTCP) return caption;
+    const QString host = showsTcpHost(channel.protocol) ? channel.TCPHost.trimmed() : QString();
+    // Concatenated, not chained arg(): a host typed with "%1" in it must stay as typed.
+    return caption + QStringLiteral(" (") + host + u':' + QString::number(channel.TCPPort) + u')';
 }
 
 }  // namespace telmara

@@ -44,6 +44,10 @@ const TPortDescription* getFirstAvailablePort(TModemModel model, const TreeNode*
 QString getPortName(TModemModel model, std::uint8_t portId);
 // The caption of a channel's node: "Communication channel" and the name of its port.
 QString channelCaption(TModemModel model, std::uint8_t portId);
+// The same for a channel record; a TCP/IP channel adds its address in parentheses, so that
+// several of them can be told apart: the host it connects to (none for a channel that
+// listens, whose host is not used), ":" and the TCP port.
+QString channelCaption(TModemModel model, const TCommChannelRec& channel);
 
 struct ExistingChannelInfo {
     QString text;

@@ -115,7 +115,7 @@ void buildSampleConfiguration(Configuration& config, const SampleSize& size)
     tcpChannel->PortId = static_cast<std::uint8_t>(TPortId::piTCP);
     tcpChannel->protocol = TProtocol::protocolModbusTCPmaster;
     tcpChannel->TCPHost = QStringLiteral("192.168.10.20");
-    tcp->setCaption(channelCaption(TModemModel::TModem_PX2_ZEL, tcpChannel->PortId));
+    tcp->setCaption(channelCaption(TModemModel::TModem_PX2_ZEL, *tcpChannel));
     addDevices(add, rtu, size, 0);
     addDevices(add, tcp, size, 1);
 

@@ -50,6 +50,23 @@ void keepUsmRightsUnique(TUSM& users, std::size_t changed, bool scenarioIsManage
     }
 }
 
+std::optional<UsmNameFault> findUsmNameFault(const TUSM& users)
+{
+    for (std::size_t i = 0; i < users.size(); ++i) {
+        if (users[i].userName.isEmpty()) return UsmNameFault{i, true};
+        for (std::size_t earlier = 0; earlier < i; ++earlier)
+            if (users[earlier].userName == users[i].userName) return UsmNameFault{i, false};
+    }
+    return std::nullopt;
+}
+
+QString usmNameMessage(const UsmNameFault& fault, const QString& name)
+{
+    if (fault.empty) return text("Every user needs a name.");
+    // Concatenated, not arg(): a name typed with "%1" in it must stay as typed.
+    return text("A user with this name already exists: ") + name;
+}
+
 std::optional<UsmPasswordFault> findShortUsmPassword(const TUSM& users)
 {
     for (std::size_t i = 0; i < users.size(); ++i) {
@@ -91,7 +108,7 @@ TSnmpTrapHost newTrapHost()
 {
     TSnmpTrapHost host;
     host.isActive = true;
-    host.transportIsUDP = false;
+    host.transportIsUDP = true;
     host.port = 162;
     host.trapWay = kTrapWayV2;
     host.retries = 1;

@@ -27,6 +27,16 @@ TUsmUser newUsmUser();
 // hold: reading and writing for a manager, sending traps for an agent.
 void keepUsmRightsUnique(TUSM& users, std::size_t changed, bool scenarioIsManager);
 
+// The first user whose name is empty or repeats an earlier user's name: a USM user is
+// found by its name, so the agent or manager could never tell such users apart. Names are
+// compared exactly, as SNMP compares them.
+struct UsmNameFault {
+    std::size_t user = 0;
+    bool empty = true;  // false: the name of an earlier user
+};
+std::optional<UsmNameFault> findUsmNameFault(const TUSM& users);
+QString usmNameMessage(const UsmNameFault& fault, const QString& name);
+
 inline constexpr int kMinUsmPasswordLength = 8;
 
 // The first user whose authentication or encryption password is too short, whatever
@@ -48,7 +58,8 @@ inline constexpr std::uint8_t kTrapWayV2 = 2;
 QString trapWayName(std::uint8_t code);
 QString trapTransportName(bool isUdp);
 
-// A host as "Add" offers it: active, TCP, port 162, "TrapV2", one retry, 3000 ms.
+// A host as "Add" offers it: active, UDP (the transport of port 162), port 162, "TrapV2", one
+// retry, 3000 ms.
 TSnmpTrapHost newTrapHost();
 
 // Why the host dialog cannot be confirmed, or empty when it can: an active host needs a

@@ -150,7 +150,7 @@ TreeNode* Cloner::copyChannel(const TreeNode& source)
     if (!from || !target) return node;
     *target = *from;
     // The caption names the port the channel now uses.
-    node->setCaption(channelCaption(adder_.configuration().modemModel(), target->PortId));
+    node->setCaption(channelCaption(adder_.configuration().modemModel(), *target));
     return node;
 }
 

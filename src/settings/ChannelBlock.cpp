@@ -17,9 +17,9 @@ bool isMasterProtocol(TProtocol p)
     return p == TProtocol::protocolModbusRTUmaster || p == TProtocol::protocolModbusTCPmaster;
 }
 
-QString channelCaption(const Configuration& config, std::uint8_t portId)
+QString channelCaption(const Configuration& config, const TCommChannelRec& channel)
 {
-    return channelCaption(config.modemModel(), portId);
+    return channelCaption(config.modemModel(), channel);
 }
 
 void writeChannelElement(WriteContext& ctx, TCommChannelRec& ch, const QString& channelName)
@@ -94,7 +94,7 @@ void readChannelElement(ReadContext& ctx, TCommChannelRec& ch)
 TreeNode* appendChannelNode(Configuration& config, std::unique_ptr<TCommChannelRec> rec)
 {
     if (!config.fCommChannels) return nullptr;
-    const QString caption = channelCaption(config, rec->PortId);
+    const QString caption = channelCaption(config, *rec);
     return appendItemNode(*config.fCommChannels, TNodeType::ntCommChannel, caption, image::Channel,
                           std::move(rec));
 }
@@ -111,7 +111,7 @@ void readOpenedChannel(ReadContext& ctx)
     if (!channel) return;
     auto& rec = *channel->dataAs<TCommChannelRec>();
     readChannelElement(ctx, rec);
-    channel->setCaption(channelCaption(config, rec.PortId));
+    channel->setCaption(channelCaption(config, rec));
     ctx.currentChannel = channel;
     DeviceListReader devices(ctx, rec.protocol);
     devices.readAll(*channel, false);

@@ -459,7 +459,7 @@ TEST(AppendChannel, TakesTheNextFreePortAndFallsBackTo255)
     ASSERT_NE(second, nullptr);
     // RS485 is taken by the first channel; TCP/IP is the next port of a model-less
     // configuration.
-    EXPECT_EQ(second->caption(), "Communication channel TCP/IP");
+    EXPECT_EQ(second->caption(), "Communication channel TCP/IP (:502)");
     EXPECT_EQ(second->dataAs<TCommChannelRec>()->PortId, ord(TPortId::piTCP));
 
     config.systemSettings()->ModemModel = TModemModel::TDatasource_HRB;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "QtPrinters.h"
 #include "model/GsmSettingsRules.h"
 #include "model/ProgramDefaults.h"
@@ -10,7 +12,7 @@ namespace {
 
 struct EntryCase {
     const char* entry;
-    const char* stored;
+    const char* stored;  // nullptr: nothing is stored
 };
 
 void PrintTo(const EntryCase& c, std::ostream* os)
@@ -18,39 +20,49 @@ void PrintTo(const EntryCase& c, std::ostream* os)
     *os << '"' << c.entry << '"';
 }
 
-class PinToStore : public ::testing::TestWithParam<EntryCase> {};
-
-TEST_P(PinToStore, KeepsTypedDigitsAndFillsBlanksWithZero)
+std::optional<QString> expected(const EntryCase& c)
 {
-    EXPECT_EQ(pinCodeToStore(QString::fromLatin1(GetParam().entry)),
-              QString::fromLatin1(GetParam().stored));
+    if (!c.stored) return std::nullopt;
+    return QString::fromLatin1(c.stored);
 }
 
-INSTANTIATE_TEST_SUITE_P(Entries, PinToStore,
-                         ::testing::Values(EntryCase{"1234", "1234"}, EntryCase{"12", "1200"},
-                                           EntryCase{"1 3 ", "1030"}, EntryCase{" 9", "0900"},
-                                           EntryCase{"", kDefaultPinCode},
-                                           EntryCase{"    ", kDefaultPinCode}));
+class PinToStore : public ::testing::TestWithParam<EntryCase> {};
+
+TEST_P(PinToStore, StoresOnlyACompletePinAndTheDefaultForABlankField)
+{
+    EXPECT_EQ(pinCodeToStore(QString::fromLatin1(GetParam().entry)), expected(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, PinToStore,
+    ::testing::Values(EntryCase{"1234", "1234"}, EntryCase{"12345678", "12345678"},
+                      EntryCase{" 4321 ", "4321"}, EntryCase{"", kDefaultPinCode},
+                      EntryCase{"    ", kDefaultPinCode},
+                      // Never padded into another PIN while the user is still typing.
+                      EntryCase{"1", nullptr}, EntryCase{"123", nullptr},
+                      EntryCase{"1 3 ", nullptr}, EntryCase{"123456789", nullptr},
+                      EntryCase{"12a4", nullptr}));
 
 TEST(PinToStore, DefaultIsFourDigits)
 {
-    const QString pin = pinCodeToStore({});
+    const QString pin = pinCodeToStore({}).value_or(QString());
     ASSERT_EQ(pin.size(), 4);
     for (const QChar c : pin) EXPECT_TRUE(c.isDigit()) << pin.toStdString();
 }
 
 class NetworkCodeToStore : public ::testing::TestWithParam<EntryCase> {};
 
-TEST_P(NetworkCodeToStore, TrimsAndNeverStoresBlank)
+TEST_P(NetworkCodeToStore, StoresFiveOrSixDigitsAndNeverBlank)
 {
-    EXPECT_EQ(networkCodeToStore(QString::fromLatin1(GetParam().entry)),
-              QString::fromLatin1(GetParam().stored));
+    EXPECT_EQ(networkCodeToStore(QString::fromLatin1(GetParam().entry)), expected(GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, NetworkCodeToStore,
                          ::testing::Values(EntryCase{"25002", "25002"},
                                            EntryCase{" 250021 ", "250021"}, EntryCase{"", "00000"},
-                                           EntryCase{"   ", "00000"}));
+                                           EntryCase{"   ", "00000"}, EntryCase{"2500", nullptr},
+                                           EntryCase{"2500211", nullptr},
+                                           EntryCase{"250-02", nullptr}));
 
 struct EnablingCase {
     bool automatic, modem, gprs, custom;

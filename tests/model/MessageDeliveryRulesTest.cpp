@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "model/Configuration.h"
 #include "model/MessageDeliveryRules.h"
 #include "model/SettingsRecords.h"
 
@@ -89,6 +90,33 @@ TEST(MessageDeliveryRules, ThePriorityGroupServesOnlyTheHighestPriorityWay)
     EXPECT_FALSE(priorityGroupEnabled(TSendMessagesBehaviour::smbSendWithAllWays));
     EXPECT_TRUE(priorityGroupEnabled(TSendMessagesBehaviour::smbSendWithFirstWayOfHighestPriority));
     EXPECT_FALSE(priorityGroupEnabled(static_cast<TSendMessagesBehaviour>(5)));
+}
+
+TEST(MessageDeliveryRules, ADamagedTripleIsToldAndResetToTheOrderOfANewConfiguration)
+{
+    struct Case {
+        std::uint8_t p1, p2, p3;
+        bool permutation;
+    };
+    const Case cases[] = {
+        {4, 1, 2, true},  {1, 2, 4, true},  {2, 4, 1, true},
+        {1, 1, 2, false},                                      // a repeated way leaves another out
+        {4, 0, 2, false}, {0, 0, 0, false}, {3, 4, 0, false},  // 3 names two ways at once
+        {7, 7, 7, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << int(c.p1) << int(c.p2) << int(c.p3));
+        TSystemSettings s = withPriorities(c.p1, c.p2, c.p3);
+        EXPECT_EQ(prioritiesArePermutation(s), c.permutation);
+        TSystemSettings reset = s;
+        EXPECT_EQ(resetPriorities(reset), !(c.p1 == 4 && c.p2 == 1 && c.p3 == 2));
+        EXPECT_TRUE(prioritiesArePermutation(reset));
+        EXPECT_EQ(priorityList(reset), (std::vector<SendWay>{T, S, E}));
+    }
+    Configuration config;
+    EXPECT_EQ(priorityList(*config.systemSettings()),
+              std::vector<SendWay>(std::begin(kDefaultSendWayPriorities),
+                                   std::end(kDefaultSendWayPriorities)));
 }
 
 }  // namespace

@@ -125,7 +125,7 @@ std::vector<ChannelAfter> channelsAfterChangeTo(M model)
                     {rs485, "Communication channel RS232/RS485", slave}};
         case M::TGH_R_ZEL:
             return {{rs485, "Communication channel RS485-1", master},
-                    {tcp, "Communication channel TCP/IP", manager},
+                    {tcp, "Communication channel TCP/IP (:502)", manager},
                     {kNoPortId, "Communication channel ?", slave}};
         default:
             return {};
@@ -283,7 +283,7 @@ TEST(ModelChange, WhenNoChannelIsSupportedTheLastStaysEmptiedAsModbusMaster)
     EXPECT_EQ(channelOf(manager).protocol, P::protocolModbusRTUmaster);
     EXPECT_EQ(channelOf(manager).PortId, tcp);
     EXPECT_EQ(channelOf(manager).TCPHost, QStringLiteral("10.0.0.9"));
-    EXPECT_EQ(manager->caption(), QStringLiteral("Communication channel TCP/IP"));
+    EXPECT_EQ(manager->caption(), QStringLiteral("Communication channel TCP/IP (10.0.0.9:502)"));
 }
 
 // A pin held by a reference from elsewhere refuses the whole change, whatever other pins and

@@ -106,6 +106,54 @@ TEST(PortTable, LooksUpNamesAndEntriesByPortId)
     EXPECT_EQ(findPortDescriptionByPortId(TModemModel::TGH_R_ZEL, ord(pi_GH_usb_2)), nullptr);
 }
 
+TEST(PortTable, ChannelCaptionsTellTcpChannelsApartByTheirAddress)
+{
+    using P = TProtocol;
+    struct Case {
+        TModemModel model;
+        TPortId port;
+        P protocol;
+        const char* host;
+        std::uint16_t tcpPort;
+        const char* caption;
+    };
+    const Case cases[] = {
+        // Serial channels keep the port's name alone, whatever address they store.
+        {TModemModel::TModem_KA50_ZEL, piRS485, P::protocolModbusRTUmaster, "plc", 502,
+         "Communication channel RS485"},
+        {TModemModel::TModem_PX2_ZEL, piRS232, P::protocolModbusRTUslave, "", 0,
+         "Communication channel RS232/RS485"},
+        // TCP/IP: the host it connects to and the port.
+        {TModemModel::TModem_KA50_ZEL, piTCP, P::protocolModbusTCPmaster, " plc.local ", 502,
+         "Communication channel TCP/IP (plc.local:502)"},
+        {TModemModel::TGH_R_ZEL, piTCP, P::protocolSNMPManager, "10.0.0.9", 161,
+         "Communication channel TCP/IP (10.0.0.9:161)"},
+        {TModemModel::TModem_KA50_ZEL, piTCP, P::protocolModbusTCPmaster, "", 502,
+         "Communication channel TCP/IP (:502)"},
+        {TModemModel::TModem_KA50_ZEL, piTCP, P::protocolModbusTCPmaster, "%1", 502,
+         "Communication channel TCP/IP (%1:502)"},
+        // A listening channel does not use its stored host.
+        {TModemModel::TModem_KA50_ZEL, piTCP, P::protocolModbusTCPslave, "old.host", 1502,
+         "Communication channel TCP/IP (:1502)"},
+        {TModemModel::TGH_R_ZEL, piTCP, P::protocolSNMPAgent, "old.host", 161,
+         "Communication channel TCP/IP (:161)"},
+        // A port the model does not have.
+        {TModemModel::TDatasource_HRB, piTCP, P::protocolModbusTCPmaster, "plc", 502,
+         "Communication channel ?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        auto channel = newChannelRecord(ord(c.port));
+        channel->protocol = c.protocol;
+        channel->TCPHost = QString::fromLatin1(c.host);
+        channel->TCPPort = c.tcpPort;
+        EXPECT_EQ(channelCaption(c.model, *channel), c.caption);
+        if (c.port != piTCP) {
+            EXPECT_EQ(channelCaption(c.model, *channel), channelCaption(c.model, ord(c.port)));
+        }
+    }
+}
+
 TEST(PortTable, OffersEveryEntryWithAPortWhenUsedPortsCount)
 {
     Channels channels;

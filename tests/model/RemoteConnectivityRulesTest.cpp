@@ -89,45 +89,100 @@ TEST(ForwardingChoices, ListTheChannelsWithTheirStoredPorts)
     EXPECT_TRUE(forwardingChoices(TModemModel::TModem_KA50_ZEL, nullptr).isEmpty());
 }
 
-TEST(ShownForwardingChoice, FindsTheStoredChannel)
+// The text of the entry that shows the stored port.
+QString shownFor(const Channels& channels, TPortId port, const char* info)
+{
+    const ForwardingList list = forwardingList(TModemModel::TModem_KA50_ZEL, &channels.root,
+                                               {ord(port), QString::fromLatin1(info)});
+    return list.choices.value(list.shown).text;
+}
+
+TEST(ForwardingList, FindsTheStoredChannel)
 {
     Channels channels;
     channels.add(piRS485);
     channels.add(piTCP, QStringLiteral("a.local"), 502);
     channels.add(piTCP, QStringLiteral("b.local"), 503);
     channels.add(piUSB4);
-    const auto choices = channels.choices();
     struct Case {
-        std::uint8_t portId;
+        TPortId port;
         const char* info;
-        int shown;
+        const char* shown;
     };
     const Case cases[] = {
         // Two TCP/IP channels: the address decides.
-        {ord(piTCP), "b.local:503", 2},
-        {ord(piTCP), "a.local:502", 1},
-        // No address matches: the first channel of the list.
-        {ord(piTCP), "b.local:502", 0},
-        {ord(piTCP), "", 0},
+        {piTCP, "b.local:503", "TCP/IP (b.local:503)"},
+        {piTCP, "a.local:502", "TCP/IP (a.local:502)"},
+        {piTCP, "b.local:502", "No channel: TCP/IP (b.local:502)"},
+        {piTCP, "", "No channel: TCP/IP"},
         // One channel on the port: its address does not matter.
-        {ord(piUSB4), "stale:1", 3},
-        {ord(piRS485), "", 0},
-        // No channel on the port.
-        {ord(piRS232), "", 0},
+        {piUSB4, "stale:1", "USB4"},
+        {piRS485, "", "RS485"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << int(c.portId) << ' ' << c.info);
-        EXPECT_EQ(shownForwardingChoice(choices, {c.portId, QString::fromLatin1(c.info)}), c.shown);
+        SCOPED_TRACE(::testing::Message() << int(c.port) << ' ' << c.info);
+        EXPECT_EQ(shownFor(channels, c.port, c.info), c.shown);
     }
 }
 
-TEST(ShownForwardingChoice, ASingleTcpChannelIsShownWhateverItsAddress)
+TEST(ForwardingList, ASingleTcpChannelIsShownWhateverItsAddress)
 {
     Channels channels;
     channels.add(piRS485);
     channels.add(piTCP, QStringLiteral("new.local"), 502);
-    EXPECT_EQ(shownForwardingChoice(channels.choices(), {ord(piTCP), QStringLiteral("old:1")}), 1);
-    EXPECT_EQ(shownForwardingChoice({}, {ord(piTCP), QStringLiteral("old:1")}), -1);
+    EXPECT_EQ(shownFor(channels, piTCP, "old:1"), "TCP/IP (new.local:502)");
+}
+
+TEST(ForwardingList, AStoredPortNoChannelHasIsListedAsMissingNotAsAnotherChannel)
+{
+    Channels channels;
+    channels.add(piRS485);
+    channels.add(piTCP, QStringLiteral("a.local"), 502);
+    channels.add(piTCP, QStringLiteral("b.local"), 503);
+    struct Case {
+        TModemModel model;
+        std::uint8_t portId;
+        const char* info;
+        QStringList texts;
+        int shown;
+        bool missing;
+    };
+    const QStringList listed{"RS485", "TCP/IP (a.local:502)", "TCP/IP (b.local:503)"};
+    const auto missing = [&listed](const char* text) { return QStringList{text} + listed; };
+    QStringList px2 = listed;
+    px2[0] = QStringLiteral("RS232/RS485");
+    const TModemModel ka50 = TModemModel::TModem_KA50_ZEL;
+    const Case cases[] = {
+        {ka50, ord(piTCP), "b.local:503", listed, 2, false},
+        {ka50, ord(piRS485), "stale:1", listed, 0, false},
+        {ka50, ord(piRS232), "", missing("No channel: RS232"), 0, true},
+        {ka50, ord(piTCP), "c.local:1", missing("No channel: TCP/IP (c.local:1)"), 0, true},
+        {ka50, 200, "", missing("No channel: ?"), 0, true},
+        // One connector for RS232 and RS485: the channel on it has the stored port.
+        {TModemModel::TModem_PX2_ZEL, ord(piRS232), "", px2, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << int(c.portId) << ' ' << c.info);
+        const ForwardingPort stored{c.portId, QString::fromLatin1(c.info)};
+        const ForwardingList list = forwardingList(c.model, &channels.root, stored);
+        QStringList texts;
+        for (const ForwardingChoice& choice : list.choices) texts << choice.text;
+        EXPECT_EQ(texts, c.texts);
+        ASSERT_EQ(list.shown, c.shown);
+        const ForwardingChoice& shown = list.choices[list.shown];
+        EXPECT_EQ(shown.missing, c.missing);
+        // Choosing the missing entry keeps what is stored.
+        if (shown.missing) {
+            EXPECT_EQ(shown.port, stored);
+        }
+    }
+
+    Channels none;
+    const ForwardingList empty =
+        forwardingList(TModemModel::TModem_KA50_ZEL, &none.root, {ord(piRS485), {}});
+    ASSERT_EQ(empty.choices.size(), 1);
+    EXPECT_TRUE(empty.choices[0].missing);
+    EXPECT_EQ(empty.shown, 0);
 }
 
 }  // namespace

@@ -108,11 +108,41 @@ TEST(SnmpUsmPasswords, TheFirstShortPasswordIsReportedWhateverTheProtocol)
     EXPECT_EQ(usmPasswordMessage(), "User passwords must be at least 8 characters long.");
 }
 
+TEST(SnmpUsmNames, EveryUserNeedsANameOfItsOwn)
+{
+    const auto named = [](const char* name) { return user(name, false, false, false); };
+    struct Case {
+        const char* what;
+        TUSM users;
+        int user;  // -1: accepted
+        bool empty;
+    };
+    const Case cases[] = {
+        {"no users", {}, -1, true},
+        {"distinct names", {named("alice"), named("bob")}, -1, true},
+        {"names differing in case are distinct", {named("alice"), named("Alice")}, -1, true},
+        {"an empty name", {named("alice"), named("")}, 1, true},
+        {"the later of two equal names", {named("bob"), named("alice"), named("bob")}, 2, false},
+        {"the first fault in list order", {named(""), named("a"), named("a")}, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto fault = findUsmNameFault(c.users);
+        ASSERT_EQ(fault.has_value(), c.user >= 0);
+        if (!fault) continue;
+        EXPECT_EQ(fault->user, static_cast<std::size_t>(c.user));
+        EXPECT_EQ(fault->empty, c.empty);
+    }
+    EXPECT_EQ(usmNameMessage({0, true}, {}), "Every user needs a name.");
+    EXPECT_EQ(usmNameMessage({1, false}, QStringLiteral("bob%1")),
+              "A user with this name already exists: bob%1");
+}
+
 TEST(SnmpTrapHosts, NewHostDefaultsAndTheEmptyHostRule)
 {
     const TSnmpTrapHost host = newTrapHost();
     EXPECT_TRUE(host.isActive);
-    EXPECT_FALSE(host.transportIsUDP);
+    EXPECT_TRUE(host.transportIsUDP) << "traps go to UDP port 162";
     EXPECT_EQ(host.port, 162);
     EXPECT_EQ(trapWayName(host.trapWay), "TrapV2");
     EXPECT_EQ(host.retries, 1);

@@ -77,8 +77,7 @@ protected:
         ch.protocol = protocol;
         ch.PortId = port;
         ch.TCPHost = host;
-        channel->setCaption(QStringLiteral("Communication channel ") +
-                            getPortName(config.modemModel(), port));
+        channel->setCaption(channelCaption(config.modemModel(), ch));
         device = TreeAdder(config).addDevice(channel);
         ASSERT_NE(device, nullptr);
         if (auto* d = device->dataAs<TDeviceRec>()) {

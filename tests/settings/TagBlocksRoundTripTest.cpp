@@ -9,6 +9,7 @@
 #include "model/CommRecords.h"
 #include "model/Configuration.h"
 #include "model/ModelError.h"
+#include "model/PortTable.h"
 #include "model/TagRecords.h"
 #include "model/TreeAdd.h"
 
@@ -289,6 +290,9 @@ std::unique_ptr<Configuration> everyTagKind()
            QStringLiteral("Boiler"));
     fillVariables(*config);
     fillSystemTags(*config);
+    // Captioned as the channel editor captions them once their fields are set.
+    for (const auto& channel : config->fCommChannels->children())
+        channel->setCaption(channelCaption(config->modemModel(), channelRec(channel.get())));
     return config;
 }
 
@@ -411,7 +415,11 @@ TEST_F(ImportDevices, DevicesGoToAChannelOfTheirOwnKind)
         if (!c.intoSelected) {
             ++channels;
             EXPECT_EQ(holder->dataAs<TCommChannelRec>()->protocol, c.documentProtocol);
-            EXPECT_EQ(holder->caption(), QStringLiteral("Communication channel TCP/IP"));
+            // The agent listens: its caption leaves out the host it does not use.
+            EXPECT_EQ(holder->caption(),
+                      c.documentProtocol == TProtocol::protocolSNMPManager
+                          ? QStringLiteral("Communication channel TCP/IP (host:502)")
+                          : QStringLiteral("Communication channel TCP/IP (:502)"));
         }
         EXPECT_EQ(target.fCommChannels->childCount(), channels);
     }

@@ -153,7 +153,7 @@ TEST_F(ChannelPanel, PortTypesLeaveOutPortsOtherChannelsUse)
     EXPECT_FALSE(rowShown("edtTCPPort"));
     choose("cbPortType", QStringLiteral("TCP/IP"));
     EXPECT_EQ(rec(second).PortId, ord(TPortId::piTCP));
-    EXPECT_EQ(second->caption(), "Communication channel TCP/IP");
+    EXPECT_EQ(second->caption(), "Communication channel TCP/IP (:502)");
     EXPECT_EQ(host.changedCaptions, std::vector<TreeNode*>{second});
     EXPECT_EQ(host.changes, std::vector<TreeNode*>{second});
     EXPECT_FALSE(rowShown("cbPortSpeed"));

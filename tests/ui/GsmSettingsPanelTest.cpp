@@ -8,11 +8,11 @@
 #include <QRadioButton>
 
 #include "ModbusTagFixture.h"
+#include "PersonInput.h"
 #include "model/ProgramDefaults.h"
 #include "model/QtPrinters.h"
 #include "model/SettingsRecords.h"
 #include "ui/editors/gsm/TfrmGSMSettings.h"
-#include "ui/firmware/PinEdit.h"
 
 namespace telmara {
 namespace {
@@ -61,7 +61,7 @@ protected:
 TEST_F(GsmSettingsPanel, EditedControlsSurviveSavingAndReopening)
 {
     show();
-    type(w<PinEdit>("edtPin"), QStringLiteral("\b\b\b\b4321"));
+    type(w<QLineEdit>("edtPin"), QStringLiteral("\b\b\b\b4321"));
     w<QRadioButton>("rbManual")->click();
     edit("edtNetworkCode", QStringLiteral("250991"));
     w<QRadioButton>("rbCustomGprs")->click();
@@ -79,7 +79,7 @@ TEST_F(GsmSettingsPanel, EditedControlsSurviveSavingAndReopening)
     for (TreeNode* changed : host.changes) EXPECT_EQ(changed, node);
 
     // Typed secrets stay unreadable.
-    EXPECT_FALSE(w<PinEdit>("edtPin")->displayText().contains(QStringLiteral("4321")));
+    EXPECT_FALSE(w<QLineEdit>("edtPin")->displayText().contains(QStringLiteral("4321")));
     EXPECT_EQ(w<QLineEdit>("edtPassword")->echoMode(), QLineEdit::Password);
 
     const auto config = reopened();
@@ -100,27 +100,52 @@ TEST_F(GsmSettingsPanel, EditedControlsSurviveSavingAndReopening)
     EXPECT_TRUE(g.SendSMSThatInRoaming);
 }
 
-TEST_F(GsmSettingsPanel, ClearedPinAndNetworkCodeStoreTheirDefaults)
+TEST_F(GsmSettingsPanel, PinAndNetworkCodeAreStoredOnlyCompleteAndClearedOnesStoreTheirDefaults)
 {
     rec().pinCode = QStringLiteral("1234");
+    rec().ManualLAI = QStringLiteral("25002");
     rec().RegisterAutomatically = false;
     show();
-    auto* pin = w<PinEdit>("edtPin");
+    auto* pin = w<QLineEdit>("edtPin");
+    auto* pinNotice = w<QLabel>("lblPinNotice");
+    EXPECT_FALSE(pinNotice->isVisible());
+    test::clickInto(pin);
     type(pin, QStringLiteral("\b\b"));
-    EXPECT_EQ(rec().pinCode, "1200");  // the blank places count as zeros
+    EXPECT_EQ(rec().pinCode, "1234") << "a PIN being typed is never padded into another one";
+    EXPECT_TRUE(pinNotice->isVisible());
     type(pin, QStringLiteral("\b\b"));
     EXPECT_EQ(rec().pinCode, QString::fromLatin1(kDefaultPinCode));
-    EXPECT_FALSE(rec().pinCode.isEmpty());
+    EXPECT_FALSE(pinNotice->isVisible());
+    type(pin, QStringLiteral("987"));
+    EXPECT_EQ(rec().pinCode, QString::fromLatin1(kDefaultPinCode));
+    type(pin, QStringLiteral("6543210"));  // eight digits at most
+    EXPECT_EQ(pin->text(), "98765432");
+    EXPECT_EQ(rec().pinCode, "98765432");
+    EXPECT_FALSE(pinNotice->isVisible());
+    type(pin, QStringLiteral("\b\b\b"));
+    EXPECT_EQ(rec().pinCode, "98765");
 
-    edit("edtNetworkCode", QString());
-    EXPECT_EQ(rec().ManualLAI, "00000");
-    // The field takes digits only, six at most.
     auto* code = w<QLineEdit>("edtNetworkCode");
-    code->setFocus();
+    auto* codeNotice = w<QLabel>("lblNetworkCodeNotice");
+    test::clickInto(code);
+    type(code, QStringLiteral("\b\b"));
+    EXPECT_EQ(rec().ManualLAI, "25002");
+    EXPECT_TRUE(codeNotice->isVisible());
+    type(code, QStringLiteral("\b\b\b"));
+    EXPECT_EQ(rec().ManualLAI, "00000");
+    EXPECT_FALSE(codeNotice->isVisible());
+    // The field takes digits only, six at most.
     type(code, QStringLiteral("25a0-99123"));
     EXPECT_EQ(code->text(), "250991");
     EXPECT_EQ(rec().ManualLAI, "250991");
-    EXPECT_EQ(host.changes.size(), 4u + 1u + 6u);  // one per stored keystroke
+    // Stored: the default PIN and every complete PIN on the way; "00000" and two codes.
+    EXPECT_EQ(host.changes.size(), 1u + 5u + 3u + 1u + 2u);
+
+    // Shown again, the fields hold what is stored and no notice is left.
+    type(pin, QStringLiteral("\b\b"));
+    show();
+    EXPECT_EQ(pin->text(), "98765");
+    EXPECT_FALSE(pinNotice->isVisible());
 }
 
 TEST_F(GsmSettingsPanel, AccessPointAndGeolocationFollowGprsAndKeepTheirValues)

@@ -2,6 +2,7 @@
 #include <QPlainTextEdit>
 
 #include "ModbusTagFixture.h"
+#include "PersonInput.h"
 #include "model/CommRecords.h"
 #include "model/QtPrinters.h"
 #include "model/Recipients.h"
@@ -18,6 +19,7 @@ protected:
     IncomingCallsPanel()
     {
         host.config.recipients().AppendAbonentGroup(5, QStringLiteral("Dispatch"), {});
+        rec().portId = ord(TPortId::piRS485);  // the channel every configuration starts with
         panel.resize(800, 600);
         panel.show();
     }
@@ -106,7 +108,7 @@ TEST_F(IncomingCallsPanel, TheStoredChannelIsFoundByPortAndForTcpByAddress)
     } cases[] = {
         {ord(TPortId::piTCP), "a.local:502", "TCP/IP (a.local:502)"},
         {ord(TPortId::piTCP), "b.local:503", "TCP/IP (b.local:503)"},
-        {ord(TPortId::piTCP), "c.local:1", "RS485"},    // none matches: the first channel
+        {ord(TPortId::piTCP), "c.local:1", "No channel: TCP/IP (c.local:1)"},  // none matches
         {ord(TPortId::piRS485), "c.local:1", "RS485"},  // one RS485 channel: info ignored
     };
     for (const auto& c : cases) {
@@ -136,18 +138,42 @@ TEST_F(IncomingCallsPanel, TheListIsRebuiltWhenItOpens)
     EXPECT_EQ(host.changes, std::vector<TreeNode*>({node}));
 }
 
-TEST_F(IncomingCallsPanel, WithoutChannelsTheListIsEmptyAndTheStoredPortStays)
+TEST_F(IncomingCallsPanel, WithoutChannelsTheStoredPortIsShownMissingAndStays)
 {
     TreeNode* channels = host.config.fCommChannels;
     ASSERT_EQ(channels->childCount(), 1);
-    rec().portId = ord(TPortId::piRS485);
     channels->takeChild(0);
     show();
-    EXPECT_TRUE(channelItems().isEmpty());
-    EXPECT_EQ(w<QComboBox>("cbChannel")->currentIndex(), -1);
+    EXPECT_EQ(channelItems(), QStringList({"No channel: RS485"}));
+    EXPECT_EQ(w<QComboBox>("cbChannel")->currentIndex(), 0);
     w<QPlainTextEdit>("edtVoiceCommand")->setPlainText(QStringLiteral("run"));
     EXPECT_EQ(rec().VoiceCommand, "run");
     EXPECT_EQ(rec().portId, ord(TPortId::piRS485));
+}
+
+TEST_F(IncomingCallsPanel, AStoredPortNoChannelHasIsMarkedUntilTheUserChoosesAChannel)
+{
+    tcpChannel(QStringLiteral("a.local"), 502);
+    tcpChannel(QStringLiteral("b.local"), 503);
+    rec().portId = ord(TPortId::piTCP);
+    rec().portAdditionalInfo = QStringLiteral("gone.local:502");
+    show();
+    const QStringList channels{"RS485", "TCP/IP (a.local:502)", "TCP/IP (b.local:503)"};
+    EXPECT_EQ(channelItems(), QStringList{"No channel: TCP/IP (gone.local:502)"} + channels);
+    EXPECT_EQ(shownChannel(), "No channel: TCP/IP (gone.local:502)");
+    auto* combo = w<QComboBox>("cbChannel");
+    EXPECT_GE(combo->width(), combo->fontMetrics().horizontalAdvance(shownChannel()));
+    EXPECT_TRUE(host.changes.empty());
+
+    // The user steps down to the next entry with the keyboard.
+    combo->setFocus();
+    test::pressKey(combo, Qt::Key_Down);
+    EXPECT_EQ(rec().portId, ord(TPortId::piRS485));
+    EXPECT_EQ(rec().portAdditionalInfo, "");
+    EXPECT_EQ(host.changes, std::vector<TreeNode*>({node}));
+    show();
+    EXPECT_EQ(channelItems(), channels);
+    EXPECT_EQ(shownChannel(), "RS485");
 }
 
 TEST_F(IncomingCallsPanel, ShowingStoresNothingAndOddValuesSurviveOtherEdits)
@@ -155,11 +181,11 @@ TEST_F(IncomingCallsPanel, ShowingStoresNothingAndOddValuesSurviveOtherEdits)
     tcpChannel(QStringLiteral("a.local"), 502);
     rec().RequestdelayWhenCSD = 1000;
     rec().ComTimeout = 50;
-    rec().portId = ord(TPortId::piUSB4);  // no channel on it
+    rec().portId = ord(TPortId::piUSB4);  // no channel on it, and no such port on the model
     rec().VoiceCommand = QStringLiteral("a\r\nb");
     const QByteArray before = savedBytes();
     show();
-    EXPECT_EQ(shownChannel(), "RS485");
+    EXPECT_EQ(shownChannel(), "No channel: ?");
     panel.FillAbonentGroupsList();
     panel.UpdateDisplayData(nullptr);
     show();

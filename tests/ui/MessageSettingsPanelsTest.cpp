@@ -1,11 +1,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QToolButton>
+#include <array>
 
 #include "ModbusTagFixture.h"
 #include "model/QtPrinters.h"
@@ -113,6 +116,33 @@ TEST_F(MessageSettingsPanels, ATripleHoldingZeroListsTwoWaysAndIsKept)
     setPriorities(1, 1, 2);
     messages.UpdateDisplayData(page(1));
     EXPECT_EQ(listed(list), QStringList({"Sms", "Sms", "Email"}));
+}
+
+TEST_F(MessageSettingsPanels, ADamagedTripleCanBeResetToTheDefaultOrder)
+{
+    settings().SendMessagesBehaviour = TSendMessagesBehaviour::smbSendWithFirstWayOfHighestPriority;
+    messages.show();
+    auto* reset = w<QPushButton>(messages, "btnDefaultPriorities");
+    auto* notice = w<QLabel>(messages, "lblDamagedPriorities");
+    auto* list = w<QListWidget>(messages, "lstPriorities");
+    for (const auto& [p1, p2, p3] : {std::array<std::uint8_t, 3>{1, 1, 2}, {4, 0, 2}, {9, 9, 9}}) {
+        SCOPED_TRACE(::testing::Message() << int(p1) << int(p2) << int(p3));
+        host.changes.clear();
+        setPriorities(p1, p2, p3);
+        messages.UpdateDisplayData(page(1));
+        EXPECT_TRUE(reset->isVisible());
+        EXPECT_TRUE(notice->isVisible());
+        EXPECT_TRUE(host.changes.empty()) << "showing a damaged triple stores nothing";
+        reset->click();
+        expectPriorities(4, 1, 2);
+        EXPECT_EQ(listed(list), QStringList({"Telegram", "Sms", "Email"}));
+        EXPECT_EQ(host.changes, std::vector<TreeNode*>{page(1)});
+        EXPECT_FALSE(reset->isVisible());
+        EXPECT_FALSE(notice->isVisible());
+    }
+    setPriorities(2, 4, 1);  // any order of the three ways is sound
+    messages.UpdateDisplayData(page(1));
+    EXPECT_FALSE(reset->isVisible());
 }
 
 TEST_F(MessageSettingsPanels, ThePriorityGroupServesOnlyTheHighestPriorityWay)

@@ -11,6 +11,7 @@
 #include <QTableWidget>
 
 #include "ModalDriver.h"
+#include "PersonInput.h"
 #include "model/SnmpDialogRules.h"
 #include "ui/dialogs/snmp/SnmpDialogs.h"
 #include "ui/editors/shared/RecipientGroupCombo.h"
@@ -125,6 +126,42 @@ TEST_F(SnmpDialogs, SecurityOkRefusesAShortPasswordAndSelectsItsUser)
     EXPECT_EQ(security.USM[1].authProtocol, 0);
 }
 
+TEST_F(SnmpDialogs, SecurityOkRefusesAnEmptyOrRepeatedUserName)
+{
+    driver.onNextModal([this](QWidget* d) {
+        auto* list = child<QListWidget>(d, "lstUsers");
+        auto* name = child<QLineEdit>(d, "edtUserName");
+        click(d, "btnNewUser");
+        for (const char* secret : {"edtAuthPassword", "edtPrivacyPassword"}) {
+            test::clickInto(child<QLineEdit>(d, secret));
+            test::typeKeys(child<QLineEdit>(d, secret), QStringLiteral("longenough"));
+        }
+        list->setCurrentRow(0);  // the faulty user is selected again on OK
+        driver.answerMessageBox(QMessageBox::Ok);
+        click(d, "okButton");
+        ASSERT_TRUE(d->isVisible()) << "the dialog stays open";
+        EXPECT_EQ(list->currentRow(), 2);
+        EXPECT_EQ(d->focusWidget(), name);
+
+        test::clickInto(name);
+        test::typeKeys(name, QStringLiteral("alice"));
+        driver.answerMessageBox(QMessageBox::Ok);
+        click(d, "okButton");
+        ASSERT_TRUE(d->isVisible());
+        EXPECT_EQ(list->currentRow(), 2);
+
+        test::typeKeys(name, QStringLiteral("2"));
+        click(d, "okButton");
+    });
+    EXPECT_TRUE(editSnmpSecurity(nullptr, security, true, true, SnmpScenario::Manager));
+    EXPECT_EQ(driver.texts(), QStringList({"Every user needs a name.",
+                                           "A user with this name already exists: alice"}));
+    ASSERT_EQ(security.USM.size(), 3u);
+    EXPECT_EQ(security.USM[2].userName, "alice2");
+    EXPECT_EQ(security.USM[2].privPassword, "longenough");
+    EXPECT_TRUE(driver.unexpected().isEmpty()) << driver.unexpected().join('\n').toStdString();
+}
+
 TEST_F(SnmpDialogs, SecurityRightsFollowTheScenario)
 {
     // Manager: reading moves to the second user, traps may be shared.
@@ -228,7 +265,7 @@ TEST_F(SnmpDialogs, TrapHostsAddOffersDefaultsAndTheEmptyHostRuleFollowsActive)
             EXPECT_TRUE(active->isChecked());
             EXPECT_TRUE(child<QSpinBox>(h, "sePort")->isEnabled());
             EXPECT_EQ(child<QComboBox>(h, "cmbTrapWay")->currentText(), "TrapV2");
-            EXPECT_EQ(child<QComboBox>(h, "cmbTrapHostTransport")->currentText(), "TCP");
+            EXPECT_EQ(child<QComboBox>(h, "cmbTrapHostTransport")->currentText(), "UDP");
             EXPECT_EQ(child<QSpinBox>(h, "sePort")->value(), 162);
             EXPECT_EQ(child<QSpinBox>(h, "seRetries")->value(), 1);
             EXPECT_EQ(child<QSpinBox>(h, "seTimeout")->value(), 3000);

@@ -4,7 +4,10 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "ModalDriver.h"
 #include "ModbusTagFixture.h"
@@ -14,6 +17,7 @@
 #include "model/SettingsRecords.h"
 #include "ui/editors/system/TfrmSystemSettings.h"
 #include "ui/editors/system/TfrmSystemSettingsClock.h"
+#include "ui/editors/system/TfrmSystemSettingsEmail.h"
 #include "ui/main/PanelDock.h"
 #include "ui/main/TfrmMain.h"
 
@@ -236,6 +240,49 @@ TEST_F(SystemSettingsPanels, TheClockNoticeAndEnablingFollowTheSynchronisation)
         }
         EXPECT_EQ(w<QComboBox>(clock, "cbStatusMessage")->isEnabled(), c.statusEnabled) << c.source;
         EXPECT_EQ(w<QComboBox>(clock, "cbNtpServer")->isEnabled(), c.ntpEnabled) << c.source;
+    }
+}
+
+// Where the drop-down draws its text.
+QRect textField(const QComboBox& combo)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(&combo);
+    option.editable = combo.isEditable();
+    option.frame = combo.hasFrame();
+    return combo.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField,
+                                         &combo);
+}
+
+TEST_F(SystemSettingsPanels, DropDownsAreAsWideAsTheirLongestTextAndNoWider)
+{
+    // Texts longer than the drop-downs were once given room for.
+    host.config.recipients().AppendAbonentGroup(
+        6, QStringLiteral("Night shift maintenance and emergency dispatch"), {});
+    TimeZoneList longZones = testZones();
+    longZones.push_back({QStringLiteral("(UTC+03:00) Moscow, St. Petersburg, Volgograd and the "
+                                        "Western Federal District"),
+                         QStringLiteral("Far West Standard Time"), TimeZoneRule{}});
+    TfrmSystemSettingsClock longClock{host, longZones};
+    TfrmSystemSettingsEmail email{host};
+    panel.FillAbonentGroupsList();
+    panel.UpdateDisplayData(node());
+    longClock.UpdateDisplayData(clockNode());
+    email.UpdateDisplayData(host.config.fSystemSettings->child(2));
+    for (EditorPanel* shown : std::initializer_list<EditorPanel*>{&panel, &longClock, &email}) {
+        shown->resize(1400, 800);
+        shown->show();
+        for (QComboBox* combo : shown->findChildren<QComboBox*>()) {
+            SCOPED_TRACE(combo->objectName().toStdString());
+            ASSERT_GT(combo->count(), 0);
+            const QFontMetrics metrics = combo->fontMetrics();
+            int longest = 0;
+            for (int i = 0; i < combo->count(); ++i)
+                longest = std::max(longest, metrics.horizontalAdvance(combo->itemText(i)));
+            EXPECT_GE(textField(*combo).width(), longest) << "the longest text is cut";
+            EXPECT_EQ(combo->width(), combo->sizeHint().width()) << "stretched by the layout";
+            EXPECT_LT(combo->width(), shown->width());
+        }
     }
 }
 

@@ -186,6 +186,12 @@ void TfrmSnmpUSM::deleteUser()
 
 QString TfrmSnmpUSM::getUsers(TUSM& users)
 {
+    if (const auto fault = findUsmNameFault(users_)) {
+        lstUsers->setCurrentRow(static_cast<int>(fault->user));
+        displaySelected();
+        edtUserName->setFocus();
+        return usmNameMessage(*fault, users_[fault->user].userName);
+    }
     if (const auto fault = findShortUsmPassword(users_)) {
         lstUsers->setCurrentRow(static_cast<int>(fault->user));
         displaySelected();

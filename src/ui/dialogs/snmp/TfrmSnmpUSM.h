@@ -20,9 +20,9 @@ class TfrmSnmpUSM : public QWidget {
 public:
     TfrmSnmpUSM(const TUSM& users, bool scenarioIsManager, QWidget* parent = nullptr);
 
-    // Copies the users into `users` in list order. When a password is too short, that user
-    // is selected with the offending field focused, `users` is left alone and the message
-    // is returned; otherwise the result is empty.
+    // Copies the users into `users` in list order. When a name is empty or taken twice, or
+    // a password is too short, that user is selected with the offending field focused,
+    // `users` is left alone and the message is returned; otherwise the result is empty.
     QString getUsers(TUSM& users);
 
 private:

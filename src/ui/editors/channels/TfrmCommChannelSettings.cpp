@@ -142,7 +142,7 @@ void TfrmCommChannelSettings::store(const ChannelWrite& write)
 void TfrmCommChannelSettings::finishStore(TreeNode& node, TCommChannelRec& channel,
                                           TProtocol protocolBefore)
 {
-    const QString caption = channelCaption(model(), channel.PortId);
+    const QString caption = channelCaption(model(), channel);
     const bool captionChanged = node.caption() != caption;
     if (captionChanged) node.setCaption(caption);
     if (shownNode() == &node) applyPageRules();

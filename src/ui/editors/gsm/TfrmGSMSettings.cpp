@@ -22,7 +22,6 @@
 #include "ui/editors/shared/AssignField.h"
 #include "ui/editors/shared/ScrollingContent.h"
 #include "ui/editors/shared/WheelFilter.h"
-#include "ui/firmware/PinEdit.h"
 
 namespace telmara {
 
@@ -39,12 +38,15 @@ W* named(W* widget, const char* name)
 
 TfrmGSMSettings::TfrmGSMSettings(EditorHost& host, QWidget* parent)
     : EditorPanel(host, parent),
-      edtPin(named(new PinEdit(4, QLatin1Char('0'), this), "edtPin")),
+      edtPin(named(new QLineEdit(this), "edtPin")),
+      lblPinNotice(named(new QLabel(pinEntryNotice(), this), "lblPinNotice")),
       rbAutomatic(
           named(new QRadioButton(tr("Automatic network registration"), this), "rbAutomatic")),
       rbManual(named(new QRadioButton(tr("Register to specified network (MCC / MNC)"), this),
                      "rbManual")),
       edtNetworkCode(named(new QLineEdit(this), "edtNetworkCode")),
+      lblNetworkCodeNotice(
+          named(new QLabel(networkCodeEntryNotice(), this), "lblNetworkCodeNotice")),
       btnSelectNetwork(
           named(new QPushButton(tr("Select network from available"), this), "btnSelectNetwork")),
       chkUseGprs(named(
@@ -79,11 +81,19 @@ TfrmGSMSettings::TfrmGSMSettings(EditorHost& host, QWidget* parent)
                         this),
           "chkSendSmsInRoaming"))
 {
-    // Digits only; five or six make a network code, fewer are taken while typing.
+    // Digits only; shorter entries are taken while typing and stored once complete.
+    edtPin->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(kMaxPinLength)), edtPin));
+    edtPin->setMaxLength(kMaxPinLength);
+    edtPin->setEchoMode(QLineEdit::Password);
     edtNetworkCode->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(kMaxNetworkCodeLength)),
         edtNetworkCode));
     edtNetworkCode->setMaxLength(kMaxNetworkCodeLength);
+    for (QLabel* notice : {lblPinNotice, lblNetworkCodeNotice}) {
+        notice->setStyleSheet(QStringLiteral("color: red"));
+        notice->hide();
+    }
     edtPassword->setEchoMode(QLineEdit::Password);
     cbRat->addItems(ratItemTexts());
     auto* registration = new QButtonGroup(this);
@@ -107,8 +117,9 @@ void TfrmGSMSettings::buildLayout()
     auto* pinLabel = new QLabel(tr("SIM card PIN code"), content);
     pinLabel->setBuddy(edtPin);
     pin->addWidget(pinLabel);
-    edtPin->setFixedWidth(edtPin->fontMetrics().horizontalAdvance(QStringLiteral("00000000")));
+    edtPin->setFixedWidth(edtPin->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
     pin->addWidget(edtPin);
+    pin->addWidget(lblPinNotice);
     pin->addStretch(1);
     layout->addLayout(pin);
 
@@ -121,6 +132,8 @@ void TfrmGSMSettings::buildLayout()
     manual->addWidget(btnSelectNetwork);
     manual->addStretch(1);
     layout->addLayout(manual);
+    lblNetworkCodeNotice->setIndent(20);
+    layout->addWidget(lblNetworkCodeNotice);
     layout->addSpacing(8);
 
     layout->addWidget(chkUseGprs);
@@ -175,10 +188,11 @@ void TfrmGSMSettings::buildLayout()
 
 void TfrmGSMSettings::connectControls()
 {
-    connect(edtPin, &QLineEdit::textChanged, this, [this] {
-        store([this](TGSMSettings& g) {
-            return assignField(g.pinCode, pinCodeToStore(edtPin->pin()));
-        });
+    // An incomplete entry stores nothing; its notice says why.
+    connect(edtPin, &QLineEdit::textEdited, this, [this](const QString& text) {
+        showEntryNotices();
+        if (const std::optional<QString> pin = pinCodeToStore(text))
+            store([&pin](TGSMSettings& g) { return assignField(g.pinCode, *pin); });
     });
     for (QRadioButton* radio : {rbAutomatic, rbManual})
         connect(radio, &QRadioButton::clicked, this, [this] {
@@ -187,9 +201,9 @@ void TfrmGSMSettings::connectControls()
             });
         });
     connect(edtNetworkCode, &QLineEdit::textEdited, this, [this](const QString& text) {
-        store([&text](TGSMSettings& g) {
-            return assignField(g.ManualLAI, networkCodeToStore(text));
-        });
+        showEntryNotices();
+        if (const std::optional<QString> code = networkCodeToStore(text))
+            store([&code](TGSMSettings& g) { return assignField(g.ManualLAI, *code); });
     });
     connect(btnSelectNetwork, &QPushButton::clicked, this, &TfrmGSMSettings::startNetworkSearch);
     connect(chkUseGprs, &QCheckBox::clicked, this, [this](bool on) {
@@ -257,10 +271,11 @@ void TfrmGSMSettings::UpdateDisplayData(TreeNode* node)
     setEnabled(fData != nullptr);
     if (!fData) {
         applyEnabling();
+        showEntryNotices();
         return;
     }
     const TGSMSettings& g = *fData;
-    edtPin->setPin(g.pinCode);
+    edtPin->setText(g.pinCode);
     rbAutomatic->setChecked(g.RegisterAutomatically);
     rbManual->setChecked(!g.RegisterAutomatically);
     edtNetworkCode->setText(g.ManualLAI);
@@ -277,6 +292,13 @@ void TfrmGSMSettings::UpdateDisplayData(TreeNode* node)
     chkDoNotUseInRoaming->setChecked(g.DoNotUseInRoaming);
     chkSendSmsInRoaming->setChecked(g.SendSMSThatInRoaming);
     applyEnabling();
+    showEntryNotices();
+}
+
+void TfrmGSMSettings::showEntryNotices()
+{
+    lblPinNotice->setVisible(fData && !pinCodeToStore(edtPin->text()));
+    lblNetworkCodeNotice->setVisible(fData && !networkCodeToStore(edtNetworkCode->text()));
 }
 
 void TfrmGSMSettings::modemAvailabilityChanged()
@@ -305,10 +327,12 @@ void TfrmGSMSettings::takeChosenNetwork(const QString& code)
     if (!settings || storingBlocked()) return;
     if (node == shownNode()) {
         SelfUpdateGuard guard(selfUpdate_);
-        edtNetworkCode->setText(code.trimmed());
+        edtNetworkCode->setText(code.trimmed().left(kMaxNetworkCodeLength));
+        showEntryNotices();
     }
-    if (assignField(settings->ManualLAI, networkCodeToStore(code)))
-        host().configurationChanged(node);
+    // A code the modem lists in another form is shown with its notice, not stored.
+    const std::optional<QString> stored = networkCodeToStore(code);
+    if (stored && assignField(settings->ManualLAI, *stored)) host().configurationChanged(node);
 }
 
 }  // namespace telmara

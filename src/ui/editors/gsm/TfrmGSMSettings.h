@@ -16,7 +16,6 @@ class QRadioButton;
 
 namespace telmara {
 
-class PinEdit;
 struct TGSMSettings;
 
 class TfrmGSMSettings : public EditorPanel {
@@ -36,16 +35,20 @@ private:
     template <typename Change>
     void store(Change change);
     void storeText(QLineEdit* edit, QString TGSMSettings::*field);
+    // Shows the notices of the PIN and code fields while their entries are not stored.
+    void showEntryNotices();
     void startNetworkSearch();
     void takeChosenNetwork(const QString& code);
 
     TGSMSettings* fData = nullptr;  // not owned; the shown node's record
 
     // Child widgets are owned by the panel.
-    PinEdit* edtPin;
+    QLineEdit* edtPin;
+    QLabel* lblPinNotice;
     QRadioButton* rbAutomatic;
     QRadioButton* rbManual;
     QLineEdit* edtNetworkCode;
+    QLabel* lblNetworkCodeNotice;
     QPushButton* btnSelectNetwork;
     QCheckBox* chkUseGprs;
     QGroupBox* grpGprs;

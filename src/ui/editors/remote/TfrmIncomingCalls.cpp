@@ -1,5 +1,6 @@
 #include "TfrmIncomingCalls.h"
 
+#include <QColor>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -74,7 +75,8 @@ TfrmIncomingCalls::TfrmIncomingCalls(EditorHost& host, QWidget* parent)
     edtDelay->setRange(0, kMaxCsdReadDelaySeconds);
     edtTimeout->setRange(kMinCsdTimeoutMs, kMaxCsdTimeoutMs);
     edtTimeout->setSingleStep(kCsdTimeoutStepMs);
-    cbChannel->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    // As wide as its longest entry after each refill: TCP/IP entries differ only at the end.
+    cbChannel->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     cbChannel->setMinimumContentsLength(24);
     edtVoiceCommand->setTabChangesFocus(true);
     buildLayout();
@@ -174,10 +176,15 @@ void TfrmIncomingCalls::fillChannels()
     choices_.clear();
     if (!fData) return;
     const Configuration& config = host().configuration();
-    choices_ = forwardingChoices(config.modemModel(), config.fCommChannels);
-    for (const ForwardingChoice& choice : choices_) cbChannel->addItem(choice.text);
-    cbChannel->setCurrentIndex(
-        shownForwardingChoice(choices_, {fData->portId, fData->portAdditionalInfo}));
+    ForwardingList list = forwardingList(config.modemModel(), config.fCommChannels,
+                                         {fData->portId, fData->portAdditionalInfo});
+    choices_ = std::move(list.choices);
+    for (const ForwardingChoice& choice : choices_) {
+        cbChannel->addItem(choice.text);
+        if (choice.missing)
+            cbChannel->setItemData(cbChannel->count() - 1, QColor(Qt::red), Qt::ForegroundRole);
+    }
+    cbChannel->setCurrentIndex(list.shown);
 }
 
 void TfrmIncomingCalls::UpdateDisplayData(TreeNode* node)

@@ -1,5 +1,6 @@
 #include "SystemPanelWidgets.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -11,6 +12,12 @@ QLabel* wrappedLabel(const QString& text, QWidget* buddy, QWidget* parent)
     label->setWordWrap(true);
     label->setBuddy(buddy);
     return label;
+}
+
+void fitToContents(QComboBox* combo)
+{
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    combo->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
 QLineEdit* secretEdit(const char* name, QWidget* parent)

@@ -45,6 +45,8 @@ TfrmSystemSettings::TfrmSystemSettings(EditorHost& host, QWidget* parent)
       edtDevicePwd(secretEdit("edtDevicePwd", this))
 {
     for (const TModemModel model : kModemModelChoices) cbModemModel->addItem(modelText(model));
+    fitToContents(cbModemModel);
+    fitToContents(cbSysadminGroup);
     edtCommandAge->setRange(kCommandAgeMinMinutes, kCommandAgeMaxMinutes);
     edtCommandAge->setKeyboardTracking(false);
 

@@ -27,8 +27,8 @@ TfrmSystemSettingsClock::TfrmSystemSettingsClock(EditorHost& host, const TimeZon
       cbNtpServer(named(new QComboBox(this), "cbNtpServer")),
       cbStatusMessage(named(new QComboBox(this), "cbStatusMessage"))
 {
-    cbTimeZone->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    cbTimeZone->setMinimumContentsLength(40);
+    for (QComboBox* combo : {cbTimeZone, cbTimeSync, cbNtpServer, cbStatusMessage})
+        fitToContents(combo);
     cbTimeSync->addItems({tr("Do not use time synchronization"),
                           tr("Synchronize time over the Internet (NTP server)"),
                           tr("Synchronize time by sending SMS to itself")});

@@ -42,6 +42,7 @@ TfrmSystemSettingsEmail::TfrmSystemSettingsEmail(EditorHost& host, QWidget* pare
 {
     cbReceiveProtocol->insertItem(kReceiveProtocolPop3, QStringLiteral("POP3"));
     cbReceiveProtocol->insertItem(kReceiveProtocolImap, QStringLiteral("IMAP"));
+    fitToContents(cbReceiveProtocol);
     for (QLineEdit* edit : {edtSendHost, edtUser, edtPassword, edtReceiveHost})
         edit->setMinimumWidth(320);
 

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QToolButton>
@@ -58,7 +59,10 @@ TfrmSystemSettingsMessages::TfrmSystemSettingsMessages(EditorHost& host, QWidget
       priorityGroup(nullptr),
       lstPriorities(named(new QListWidget(this), "lstPriorities")),
       btnUp(named(new QToolButton(this), "btnUp")),
-      btnDown(named(new QToolButton(this), "btnDown"))
+      btnDown(named(new QToolButton(this), "btnDown")),
+      lblDamagedPriorities(named(new QLabel(this), "lblDamagedPriorities")),
+      btnDefaultPriorities(
+          named(new QPushButton(tr("Restore the default order"), this), "btnDefaultPriorities"))
 {
     edtSendDelay->setRange(0, kMessageSendDelayMaxSeconds);
     edtSendDelay->setKeyboardTracking(false);
@@ -114,6 +118,8 @@ TfrmSystemSettingsMessages::TfrmSystemSettingsMessages(EditorHost& host, QWidget
     });
     connect(btnUp, &QToolButton::clicked, this, [this] { movePriority(false); });
     connect(btnDown, &QToolButton::clicked, this, [this] { movePriority(true); });
+    connect(btnDefaultPriorities, &QPushButton::clicked, this,
+            &TfrmSystemSettingsMessages::restoreDefaultPriorities);
     installWheelFilter(this);
 }
 
@@ -138,11 +144,21 @@ QGroupBox* TfrmSystemSettingsMessages::buildPriorityGroup()
     btnDown->setToolTip(tr("Move the selected way downwards"));
     btnDown->setAccessibleName(btnDown->toolTip());
 
+    lblDamagedPriorities->setParent(box);
+    lblDamagedPriorities->setText(tr("The stored priorities do not name each way once."));
+    lblDamagedPriorities->setStyleSheet(QStringLiteral("color: red"));
+    lblDamagedPriorities->setWordWrap(true);
+    btnDefaultPriorities->setParent(box);
+    lblDamagedPriorities->hide();
+    btnDefaultPriorities->hide();
+
     auto* grid = new QGridLayout(box);
     grid->addWidget(hint, 0, 0, 1, 3);
     grid->addWidget(lstPriorities, 1, 0, 2, 1);
     grid->addWidget(btnUp, 1, 1, Qt::AlignTop);
     grid->addWidget(btnDown, 2, 1, Qt::AlignTop);
+    grid->addWidget(lblDamagedPriorities, 3, 0, 1, 3);
+    grid->addWidget(btnDefaultPriorities, 4, 0, 1, 2, Qt::AlignLeft);
     grid->setColumnStretch(2, 1);
     return box;
 }
@@ -176,6 +192,9 @@ void TfrmSystemSettingsMessages::showPriorities(const std::vector<SendWay>& list
     lstPriorities->clear();
     for (const SendWay way : list) lstPriorities->addItem(wayText(way));
     lstPriorities->setCurrentRow(selected < lstPriorities->count() ? selected : -1);
+    const bool damaged = fData && !prioritiesArePermutation(*fData);
+    lblDamagedPriorities->setVisible(damaged);
+    btnDefaultPriorities->setVisible(damaged);
 }
 
 void TfrmSystemSettingsMessages::updateEnabling()
@@ -199,6 +218,17 @@ void TfrmSystemSettingsMessages::movePriority(bool down)
     }
     // A list shortened by an unknown stored way is shown moved but never stored.
     if (storePriorities(*fData, priorities_)) host().configurationChanged(shownNode());
+}
+
+void TfrmSystemSettingsMessages::restoreDefaultPriorities()
+{
+    if (storingBlocked() || !fData) return;
+    if (!resetPriorities(*fData)) return;
+    {
+        SelfUpdateGuard guard(selfUpdate_);
+        showPriorities(priorityList(*fData), lstPriorities->currentRow());
+    }
+    host().configurationChanged(shownNode());
 }
 
 template <typename T>

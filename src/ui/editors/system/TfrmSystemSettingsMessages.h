@@ -10,8 +10,10 @@
 class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
+class QPushButton;
 class QSpinBox;
 class QToolButton;
 
@@ -31,6 +33,7 @@ private:
     void showPriorities(const std::vector<SendWay>& list, int selected);
     void updateEnabling();
     void movePriority(bool down);
+    void restoreDefaultPriorities();
     // Stores `field` when it differs, then announces the change.
     template <typename T>
     void store(T TSystemSettings::*field, T value);
@@ -49,6 +52,9 @@ private:
     QListWidget* lstPriorities;
     QToolButton* btnUp;
     QToolButton* btnDown;
+    // Shown only while the stored priorities do not name each way once.
+    QLabel* lblDamagedPriorities;
+    QPushButton* btnDefaultPriorities;
 };
 
 }  // namespace telmara
