@@ -23,6 +23,11 @@ void ExactDoubleSpinBox::setValue(double value)
     exact_ = value;
     edited_ = false;
     QDoubleSpinBox::setRange(std::min(value, rangeMinimum_), std::max(value, rangeMaximum_));
+    // The value stored from what the user is typing comes back here: writing its text under
+    // the cursor would turn "3" into "3.0000" and eat the decimal point typed next.
+    if (hasFocus() &&
+        QDoubleSpinBox::valueFromText(textFromValue(value)) == QDoubleSpinBox::value())
+        return;
     QDoubleSpinBox::setValue(value);
 }
 
