@@ -248,5 +248,33 @@ TEST_F(ActionPickerTest, OpeningOnAnUnknownTagSelectsItsDeviceOrTheFirstDevice)
     EXPECT_TRUE(wantedNodePath(nodes, splitReference("[gone]", "var")).empty());
 }
 
+TEST(PickerFilter, KeepsMatchesWithTheirBranchAndEverythingBelowAMatch)
+{
+    const auto leaf = [](const char* text) { return PickerNode{.text = text, .pickable = true}; };
+    const std::vector<PickerNode> tree{
+        {.text = "Channel 1",
+         .children = {{.text = "Pump", .children = {leaf("Level"), leaf("Pressure")}},
+                      {.text = "Tank", .children = {leaf("level2"), leaf("Valve")}}}},
+        {.text = "Variables", .children = {leaf("Total")}},
+    };
+    const struct {
+        const char* filter;
+        QStringList kept;
+    } cases[] = {
+        {"", describe(tree)},
+        {"  ", describe(tree)},
+        {"LEV",
+         {"Channel 1", "Channel 1/Pump", "Channel 1/Pump/Level{}", "Channel 1/Tank",
+          "Channel 1/Tank/level2{}"}},
+        {"pump",
+         {"Channel 1", "Channel 1/Pump", "Channel 1/Pump/Level{}", "Channel 1/Pump/Pressure{}"}},
+        {" tot ", {"Variables", "Variables/Total{}"}},
+        {"nothing", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(describe(filterPickerTree(tree, QString::fromLatin1(c.filter))), c.kept)
+            << c.filter;
+}
+
 }  // namespace
 }  // namespace telmara::testing
