@@ -247,6 +247,7 @@ TEST_F(DevicePanel, ModbusIdArrowsStepOverTakenIds)
 TEST_F(DevicePanel, TheReactionDelayFollowsItsChoice)
 {
     panel.show();
+    rec(pump).LostReaction = 0;
     rec(tank).LostReaction = 500;
     auto* delay = child<QSpinBox>(panel, "edtReactAfter");
     panel.UpdateDisplayData(pump);

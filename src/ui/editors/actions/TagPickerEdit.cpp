@@ -1,5 +1,6 @@
 #include "TagPickerEdit.h"
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -4,6 +4,8 @@
 // double-click on a tag (or Enter) writes its reference into the field. Used by the action
 // fields, variable formulas and command value cells.
 
+#include <QFrame>
+#include <QLineEdit>
 #include <QPointer>
 #include <QRect>
 #include <QTreeWidget>
@@ -13,8 +15,6 @@
 
 #include "model/ActionPicker.h"
 
-class QFrame;
-class QLineEdit;
 class QToolButton;
 
 namespace telmara {
