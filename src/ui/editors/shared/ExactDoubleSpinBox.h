@@ -29,6 +29,8 @@ Q_SIGNALS:
     void valueEdited(double value);
 
 private:
+    void setBaseRange(double minimum, double maximum);
+
     double exact_ = 0.0;
     double rangeMinimum_;  // the range set by setRange, before any widening
     double rangeMaximum_;
