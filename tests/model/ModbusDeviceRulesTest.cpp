@@ -58,10 +58,11 @@ TEST_F(ModbusIds, TheOwnIdAndIdsOutsideAByteAreNoChange)
     EXPECT_EQ(idOf(tank), 2);
 }
 
-// Pump holds 1 and Tank 2 on the first channel; Boiler's 5 is on another channel.
+// Pump holds 1, Tank 2 and Mixer 4 on Fan's channel; Boiler's 5 is on another channel.
 TEST_F(ModbusIds, StepsSkipIdsTakenOnTheChannelAndStopAtTheEnds)
 {
     withId(device(firstChannel(), QStringLiteral("Mixer")), 4);
+    const TreeNode* fan = withId(device(firstChannel(), QStringLiteral("Fan")), 7);
     const struct {
         int from;
         int steps;
@@ -76,7 +77,7 @@ TEST_F(ModbusIds, StepsSkipIdsTakenOnTheChannelAndStopAtTheEnds)
         {255, 1, std::nullopt},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(steppedModbusId(*tank, c.from, c.steps), c.reached) << c.from << " " << c.steps;
+        EXPECT_EQ(steppedModbusId(*fan, c.from, c.steps), c.reached) << c.from << " " << c.steps;
 }
 
 TEST(LostReaction, ImmediateIsZeroAndAfterIsTheDelay)

@@ -415,6 +415,7 @@ TEST_F(ActionStackTest, ThePickerOpensInsideTheScreen)
     TagPickerEdit* field = panel(0).edtWhatToCompare;
     const QPoint fieldCorner = field->mapToGlobal(QPoint(field->width(), field->height()));
     stack.move(stack.pos() + available.bottomRight() - fieldCorner);
+    QCoreApplication::processEvents();  // the window system takes the move
     test::clickInto(field->lineEdit());
     QTest::keyClick(field->lineEdit(), Qt::Key_F4);
     ASSERT_NE(field->picker(), nullptr);
