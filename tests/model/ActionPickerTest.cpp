@@ -250,12 +250,18 @@ TEST_F(ActionPickerTest, OpeningOnAnUnknownTagSelectsItsDeviceOrTheFirstDevice)
 
 TEST(PickerFilter, KeepsMatchesWithTheirBranchAndEverythingBelowAMatch)
 {
-    const auto leaf = [](const char* text) { return PickerNode{.text = text, .pickable = true}; };
+    // A node without children is a pickable tag.
+    const auto node = [](const char* text, std::vector<PickerNode> children = {}) {
+        PickerNode n;
+        n.text = QString::fromLatin1(text);
+        n.pickable = children.empty();
+        n.children = std::move(children);
+        return n;
+    };
     const std::vector<PickerNode> tree{
-        {.text = "Channel 1",
-         .children = {{.text = "Pump", .children = {leaf("Level"), leaf("Pressure")}},
-                      {.text = "Tank", .children = {leaf("level2"), leaf("Valve")}}}},
-        {.text = "Variables", .children = {leaf("Total")}},
+        node("Channel 1", {node("Pump", {node("Level"), node("Pressure")}),
+                           node("Tank", {node("level2"), node("Valve")})}),
+        node("Variables", {node("Total")}),
     };
     const struct {
         const char* filter;
