@@ -419,7 +419,7 @@ TEST_F(ActionStackTest, ThePickerOpensInsideTheScreen)
     test::clickInto(field->lineEdit());
     QTest::keyClick(field->lineEdit(), Qt::Key_F4);
     ASSERT_NE(field->picker(), nullptr);
-    const QWidget* dropDown = field->picker()->window();
+    QWidget* dropDown = field->picker()->window();
     EXPECT_TRUE(available.contains(dropDown->frameGeometry()))
         << dropDown->frameGeometry().x() << "," << dropDown->frameGeometry().y();
     EXPECT_LT(dropDown->geometry().bottom(), field->mapToGlobal(QPoint(0, 0)).y());
