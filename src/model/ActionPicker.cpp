@@ -317,4 +317,23 @@ std::vector<int> wantedNodePath(const std::vector<PickerNode>& tree, const Wante
     return path;
 }
 
+std::vector<PickerNode> filterPickerTree(const std::vector<PickerNode>& tree, const QString& filter)
+{
+    const QString wanted = filter.trimmed();
+    if (wanted.isEmpty()) return tree;
+    std::vector<PickerNode> kept;
+    for (const PickerNode& node : tree) {
+        if (node.text.contains(wanted, Qt::CaseInsensitive)) {
+            kept.push_back(node);
+            continue;
+        }
+        std::vector<PickerNode> children = filterPickerTree(node.children, wanted);
+        if (children.empty()) continue;
+        PickerNode branch = node;
+        branch.children = std::move(children);
+        kept.push_back(std::move(branch));
+    }
+    return kept;
+}
+
 }  // namespace telmara

@@ -44,6 +44,12 @@ struct PickerNode {
 std::vector<PickerNode> buildPickerTree(const Configuration& config, PickerField field,
                                         TTaskType actionType, const QString& defaultPrefix);
 
+// The part of `tree` a filter text lets through: a node whose text contains `filter`
+// (ignoring letter case) with everything below it, and the branches that lead to such nodes.
+// An empty or blank filter keeps the whole tree.
+std::vector<PickerNode> filterPickerTree(const std::vector<PickerNode>& tree,
+                                         const QString& filter);
+
 // The prefix by which the actions of `owner` name tags of its own context: the device
 // name, "var", "str", "sys", the socket name of a pin, or empty (tasks). Found by climbing
 // from the owner itself, never from whatever the tree has selected.

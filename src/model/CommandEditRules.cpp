@@ -2,6 +2,9 @@
 
 #include <QLocale>
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
 
 #include "ModbusTagChoices.h"
 #include "Recipients.h"
@@ -61,11 +64,24 @@ QString commandValueCellText(const CommandValue& value)
     return std::get<QString>(value);
 }
 
+QString commandValueCellText(const CommandValue& value, std::uint8_t valueType)
+{
+    const auto* d = std::get_if<double>(&value);
+    if (!d || valueType != valuetype::Single) return commandValueCellText(value);
+    const auto single = static_cast<float>(*d);
+    // A double that no float holds exactly was not read as a Single: it keeps every digit.
+    if (!std::isfinite(single) || static_cast<double>(single) != *d)
+        return commandValueCellText(value);
+    std::array<char, 32> text{};
+    const auto written = std::to_chars(text.data(), text.data() + text.size(), single);
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(written.ptr - text.data()));
+}
+
 bool storeCommandValueText(TCommandRec& command, int index, const QString& text)
 {
     if (index < 0 || index >= static_cast<int>(command.Values.size())) return false;
     CommandValue& entry = command.Values[static_cast<std::size_t>(index)];
-    if (commandValueCellText(entry) == text) return false;
+    if (commandValueCellText(entry, command.ValueType) == text) return false;
     entry = text;
     return true;
 }

@@ -41,6 +41,10 @@ std::uint16_t commandValueAddress(std::uint16_t start, std::uint8_t valueType, i
 
 // A written value as its cell shows it.
 QString commandValueCellText(const CommandValue& value);
+// The same for a command of `valueType`: a Single number (held as the double of a float)
+// shows the shortest text that reads back to the same float, "0.1" rather than
+// "0.10000000149011612".
+QString commandValueCellText(const CommandValue& value, std::uint8_t valueType);
 
 // Stores an edited cell as text into entry `index`; false when the text is what the cell
 // showed already (the entry keeps its number) or the index is not in the list.

@@ -1,5 +1,7 @@
 #include "ModbusDeviceRules.h"
 
+#include <cstdlib>
+
 #include <QCoreApplication>
 
 #include "Configuration.h"
@@ -37,6 +39,20 @@ ModbusIdChange changeModbusId(TreeNode& device, int id)
     rec->ModBusID = static_cast<std::uint8_t>(id);
     change.stored = true;
     return change;
+}
+
+std::optional<int> steppedModbusId(const TreeNode& device, int from, int steps)
+{
+    const IntRange range = devicerange::modbusId;
+    const int direction = steps > 0 ? 1 : -1;
+    std::optional<int> reached;
+    for (int id = from + direction, left = std::abs(steps);
+         left > 0 && id >= range.minimum && id <= range.maximum; id += direction) {
+        if (deviceUsingModbusId(device, id)) continue;
+        reached = id;
+        --left;
+    }
+    return reached;
 }
 
 LostReactionChoice lostReactionChoice(std::int32_t LostReaction)

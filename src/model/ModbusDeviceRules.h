@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 namespace telmara {
 
@@ -38,6 +39,11 @@ struct ModbusIdChange {
 
 // Stores `id` as the Modbus id of `device` unless another device on its channel has it.
 ModbusIdChange changeModbusId(TreeNode& device, int id);
+
+// The id `steps` free ids away from `from` (up for positive steps, down for negative), skipping
+// ids that other devices on the channel of `device` hold; the farthest free id in that
+// direction when fewer are free, nothing when none is.
+std::optional<int> steppedModbusId(const TreeNode& device, int from, int steps);
 
 // The communication-loss reaction as the editor shows it: "immediate", or "after" with a
 // delay in milliseconds (100 when immediate, so the spin starts at its minimum).

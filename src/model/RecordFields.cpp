@@ -13,7 +13,7 @@ using namespace fieldtext;
 QString commandValuesText(const TCommandRec& c)
 {
     QStringList cells;
-    for (const CommandValue& v : c.Values) cells << commandValueCellText(v);
+    for (const CommandValue& v : c.Values) cells << commandValueCellText(v, c.ValueType);
     return cells.join(u'\n');
 }
 // The values as the editor's cells store them; their count must be the command's count.
@@ -23,8 +23,9 @@ bool setCommandValues(TCommandRec& c, const QString& t)
     if (cells.size() != c.ValsCount) return false;
     std::vector<CommandValue> values;
     for (int i = 0; i < cells.size(); ++i) {
-        const bool same = i < static_cast<int>(c.Values.size()) &&
-                          commandValueCellText(c.Values[static_cast<std::size_t>(i)]) == cells[i];
+        const bool same =
+            i < static_cast<int>(c.Values.size()) &&
+            commandValueCellText(c.Values[static_cast<std::size_t>(i)], c.ValueType) == cells[i];
         values.push_back(same ? c.Values[static_cast<std::size_t>(i)] : CommandValue(cells[i]));
     }
     c.Values = std::move(values);

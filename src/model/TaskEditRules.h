@@ -98,9 +98,10 @@ ScheduleControls scheduleControlsOf(const TTask& task);
 // changed.
 bool storeScheduleControls(TTask& task, const ScheduleControls& controls);
 
-// Which parts of the task panel are enabled: everything only while the task is active; the
-// start choice and both schedule pages only while it also runs on schedule; the time after
-// "specified time" only while that choice is selected.
+// Which parts of the task panel are enabled: everything but the names only while the task is
+// active (an inactive task can still be renamed); the start choice and both schedule pages
+// only while it also runs on schedule; the time after "specified time" only while that
+// choice is selected.
 struct TaskEnabling {
     bool taskPanel = false;
     bool schedule = false;

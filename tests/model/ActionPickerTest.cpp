@@ -248,5 +248,39 @@ TEST_F(ActionPickerTest, OpeningOnAnUnknownTagSelectsItsDeviceOrTheFirstDevice)
     EXPECT_TRUE(wantedNodePath(nodes, splitReference("[gone]", "var")).empty());
 }
 
+TEST(PickerFilter, KeepsMatchesWithTheirBranchAndEverythingBelowAMatch)
+{
+    // A node without children is a pickable tag.
+    const auto node = [](const char* text, std::vector<PickerNode> children = {}) {
+        PickerNode n;
+        n.text = QString::fromLatin1(text);
+        n.pickable = children.empty();
+        n.children = std::move(children);
+        return n;
+    };
+    const std::vector<PickerNode> tree{
+        node("Channel 1", {node("Pump", {node("Level"), node("Pressure")}),
+                           node("Tank", {node("level2"), node("Valve")})}),
+        node("Variables", {node("Total")}),
+    };
+    const struct {
+        const char* filter;
+        QStringList kept;
+    } cases[] = {
+        {"", describe(tree)},
+        {"  ", describe(tree)},
+        {"LEV",
+         {"Channel 1", "Channel 1/Pump", "Channel 1/Pump/Level{}", "Channel 1/Tank",
+          "Channel 1/Tank/level2{}"}},
+        {"pump",
+         {"Channel 1", "Channel 1/Pump", "Channel 1/Pump/Level{}", "Channel 1/Pump/Pressure{}"}},
+        {" tot ", {"Variables", "Variables/Total{}"}},
+        {"nothing", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(describe(filterPickerTree(tree, QString::fromLatin1(c.filter))), c.kept)
+            << c.filter;
+}
+
 }  // namespace
 }  // namespace telmara::testing

@@ -89,6 +89,35 @@ TEST(CommandValues, ACellStoresItsTextOnlyWhenEdited)
     EXPECT_FALSE(storeCommandValueText(*cmd, -1, "1"));
 }
 
+// A Single is read into a double: its cell shows the shortest text of the float, and that
+// text left unedited keeps the number.
+TEST(CommandValues, SingleCellsShowTheShortestTextOfTheFloat)
+{
+    const double readSingle = static_cast<double>(0.1F);
+    const struct {
+        double value;
+        std::uint8_t type;
+        const char* shown;
+    } cases[] = {
+        {readSingle, vt::Single, "0.1"},
+        {static_cast<double>(3.4028235e38F), vt::Single, "3.4028235e+38"},
+        {static_cast<double>(1e-45F), vt::Single, "1e-45"},
+        {static_cast<double>(-2.5F), vt::Single, "-2.5"},
+        {0.1, vt::Single, "0.1"},  // not a float: every digit of the double
+        {1.0 / 3.0, vt::Single, "0.3333333333333333"},
+        {readSingle, vt::Double, "0.10000000149011612"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(commandValueCellText(CommandValue{c.value}, c.type), c.shown) << c.shown;
+
+    auto cmd = newModbusCommand();
+    cmd->ValueType = vt::Single;
+    cmd->Values = {CommandValue{readSingle}};
+    cmd->ValsCount = 1;
+    EXPECT_FALSE(storeCommandValueText(*cmd, 0, "0.1"));
+    EXPECT_EQ(std::get<double>(cmd->Values[0]), readSingle);
+}
+
 TEST(CommandGroups, ARemovedGroupShowsAsTheEmptyGroup)
 {
     Recipients recipients;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "QtPrinters.h"
 #include "TreeTestSupport.h"
 #include "model/ModbusDeviceRules.h"
@@ -54,6 +56,28 @@ TEST_F(ModbusIds, TheOwnIdAndIdsOutsideAByteAreNoChange)
         EXPECT_TRUE(change.message.isEmpty()) << id;
     }
     EXPECT_EQ(idOf(tank), 2);
+}
+
+// Pump holds 1, Tank 2 and Mixer 4 on Fan's channel; Boiler's 5 is on another channel.
+TEST_F(ModbusIds, StepsSkipIdsTakenOnTheChannelAndStopAtTheEnds)
+{
+    withId(device(firstChannel(), QStringLiteral("Mixer")), 4);
+    const TreeNode* fan = withId(device(firstChannel(), QStringLiteral("Fan")), 7);
+    const struct {
+        int from;
+        int steps;
+        std::optional<int> reached;
+    } cases[] = {
+        {0, 1, 3},              // over Pump's 1 and Tank's 2
+        {3, 1, 5},              // over Mixer's 4; Boiler's 5 is on another channel
+        {3, -1, 0},             // down over 2 and 1
+        {0, 3, 6},              // three free ids up: 3, 5, 6
+        {0, -1, std::nullopt},  // nothing below 0
+        {254, 5, 255},          // the farthest free id when fewer are free
+        {255, 1, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(steppedModbusId(*fan, c.from, c.steps), c.reached) << c.from << " " << c.steps;
 }
 
 TEST(LostReaction, ImmediateIsZeroAndAfterIsTheDelay)

@@ -9,13 +9,16 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include "FakeEditorHost.h"
 #include "ModalDriver.h"
+#include "PersonTyping.h"
 #include "model/ActionRules.h"
 #include "model/QtPrinters.h"
 #include "model/TagRecords.h"
@@ -343,6 +346,84 @@ TEST_F(ActionStackTest, PickerIsRebuiltOnOpeningAndWritesTheOwnContextShort)
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(field->picker(), &enter);
     EXPECT_EQ(a.WhatToCompare, "[Level]");
+    flushDeletes();
+}
+
+// The drop-down's filter narrows the tree as the person types; Enter picks the first tag
+// that passed it.
+TEST_F(ActionStackTest, ThePickersFilterNarrowsTheTagsAndEnterPicksTheFirst)
+{
+    TSchedEventAction& a = *appendNewAction(actions(), *level);
+    mainTreeAddValue(host.config, level->parent(), nullptr, QStringLiteral("Pressure"));
+    stack.showActions(level, &actions(), false);
+    stack.resize(700, 500);
+    TagPickerEdit* field = panel(0).edtWhatToCompare;
+    test::clickInto(field->lineEdit());
+    QTest::mouseClick(field->findChild<QToolButton*>(QStringLiteral("dropDown")), Qt::LeftButton);
+    ASSERT_NE(field->pickerFilter(), nullptr);
+    EXPECT_TRUE(field->pickerFilter()->hasFocus());
+    QTest::keyClicks(field->pickerFilter(), QStringLiteral("press"));
+    QTreeWidget* tree = field->picker();
+    QStringList shown;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) shown << (*it)->text(0);
+    // Only the tag and the branch that leads to it.
+    EXPECT_EQ(shown.filter(QStringLiteral("Level")), QStringList())
+        << shown.join(u'/').toStdString();
+    EXPECT_EQ(shown.last(), "Pressure") << shown.join(u'/').toStdString();
+    EXPECT_TRUE(shown.contains("Pump"));
+    QTest::keyClick(field->pickerFilter(), Qt::Key_Return);
+    EXPECT_EQ(a.WhatToCompare, "[Pressure]");
+    EXPECT_EQ(field->text(), "[Pressure]");
+    flushDeletes();
+}
+
+// The drop-down opens where it fits: below the field, above it near the bottom of the
+// screen, and never beyond the screen's edges.
+TEST(TagPickerPlacement, OpensWhereItFitsOnTheScreen)
+{
+    const QRect screen(0, 0, 1000, 700);
+    const QSize size(320, 330);
+    const struct {
+        QRect field;
+        QRect placed;
+    } cases[] = {
+        {{100, 100, 200, 24}, {100, 124, 320, 330}},  // room below
+        {{100, 600, 200, 24}, {100, 270, 320, 330}},  // above, the bottom is near
+        {{900, 100, 200, 24}, {680, 124, 320, 330}},  // pushed in from the right edge
+        {{100, 330, 200, 24}, {100, 354, 320, 330}},  // exactly fits below
+        {{100, 380, 200, 24}, {100, 50, 320, 330}},   // more room above
+        {{-50, 100, 200, 24}, {0, 124, 320, 330}},    // pushed in from the left edge
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TagPickerEdit::dropDownGeometry(c.field, size, screen), c.placed)
+            << c.field.x() << "," << c.field.y();
+    // Taller than the room on either side: squeezed into the larger one, still inside.
+    const QRect squeezed = TagPickerEdit::dropDownGeometry({10, 200, 200, 24}, {320, 600}, screen);
+    EXPECT_EQ(squeezed, QRect(10, 224, 320, 476));
+    const QRect tiny(0, 0, 300, 200);
+    EXPECT_TRUE(tiny.contains(TagPickerEdit::dropDownGeometry({250, 150, 40, 24}, size, tiny)));
+}
+
+// A field near the screen's bottom right corner opens its drop-down on the screen.
+TEST_F(ActionStackTest, ThePickerOpensInsideTheScreen)
+{
+    appendNewAction(actions(), *level);
+    stack.showActions(level, &actions(), false);
+    stack.resize(700, 500);
+    stack.show();
+    const QRect available = stack.screen()->availableGeometry();
+    TagPickerEdit* field = panel(0).edtWhatToCompare;
+    const QPoint fieldCorner = field->mapToGlobal(QPoint(field->width(), field->height()));
+    stack.move(stack.pos() + available.bottomRight() - fieldCorner);
+    QCoreApplication::processEvents();  // the window system takes the move
+    test::clickInto(field->lineEdit());
+    QTest::keyClick(field->lineEdit(), Qt::Key_F4);
+    ASSERT_NE(field->picker(), nullptr);
+    QWidget* dropDown = field->picker()->window();
+    EXPECT_TRUE(available.contains(dropDown->frameGeometry()))
+        << dropDown->frameGeometry().x() << "," << dropDown->frameGeometry().y();
+    EXPECT_LT(dropDown->geometry().bottom(), field->mapToGlobal(QPoint(0, 0)).y());
+    dropDown->close();
     flushDeletes();
 }
 

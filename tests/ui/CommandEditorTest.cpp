@@ -3,11 +3,14 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QToolButton>
 
 #include "ModalDriver.h"
 #include "ModbusTagFixture.h"
+#include "PersonTyping.h"
 #include "model/QtPrinters.h"
 #include "model/ValueTypes.h"
+#include "ui/editors/actions/TagPickerEdit.h"
 #include "ui/editors/commands/TfrmCommand.h"
 #include "ui/editors/shared/ExactDoubleSpinBox.h"
 #include "ui/editors/shared/Int64SpinBox.h"
@@ -158,6 +161,59 @@ TEST_F(CommandEditor, ACellIsStoredAsTypedText)
     const TreeNode* node = test::tagNode(config->root(), "Pump", TNodeType::ntCommand, "Start");
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(commandValueCellText(node->dataAs<TCommandRec>()->Values.at(0)), "[Level]");
+}
+
+// A Single is held as the double of its float: the cell shows "0.1", not every digit of the
+// double; a Double command shows the same number in full.
+TEST_F(CommandEditor, SingleValuesShowTheirShortestText)
+{
+    TreeNode* wide = command(pump, QStringLiteral("Wide"));
+    for (TreeNode* node : {start, wide}) {
+        rec(node).Values = {CommandValue{static_cast<double>(0.1F)},
+                            CommandValue{static_cast<double>(-2.5F)}};
+        rec(node).ValsCount = 2;
+    }
+    rec(start).ValueType = vt::Single;
+    rec(wide).ValueType = vt::Double;
+    panel.UpdateDisplayData(start);
+    EXPECT_EQ(column(TfrmCommand::colValue), QStringList({"0.1", "-2.5"}));
+    panel.UpdateDisplayData(wide);
+    EXPECT_EQ(column(TfrmCommand::colValue), QStringList({"0.10000000149011612", "-2.5"}));
+    EXPECT_TRUE(host.changes.empty());
+}
+
+// A value cell offers the tag picker: the picked tag is stored at once, short in the
+// command's own device.
+TEST_F(CommandEditor, AValueCellPicksATag)
+{
+    value(valuesFolder(pump), QStringLiteral("Flow"));
+    panel.UpdateDisplayData(start);
+    auto* grid = w<QTableWidget>("ValsGrid");
+    const QRect cell = grid->visualItemRect(grid->item(0, TfrmCommand::colValue));
+    test::clickInto(grid->viewport(), cell.center());
+    QTest::keyClick(grid, Qt::Key_F2);
+    auto* editor = grid->findChild<TagPickerEdit*>(QStringLiteral("cellTagPicker"));
+    ASSERT_NE(editor, nullptr);
+    QTest::mouseClick(editor->findChild<QToolButton*>(QStringLiteral("dropDown")), Qt::LeftButton);
+    ASSERT_NE(editor->pickerFilter(), nullptr);
+    QTest::keyClicks(editor->pickerFilter(), QStringLiteral("flo"));
+    QTest::keyClick(editor->pickerFilter(), Qt::Key_Return);
+    ASSERT_TRUE(std::holds_alternative<QString>(rec(start).Values.at(0)));
+    EXPECT_EQ(std::get<QString>(rec(start).Values.at(0)), "[Flow]");
+    EXPECT_EQ(grid->item(0, TfrmCommand::colValue)->text(), "[Flow]");
+    EXPECT_EQ(host.changes, std::vector<TreeNode*>({start}));
+}
+
+// The scale factor typed key by key keeps its decimals.
+TEST_F(CommandEditor, AScaleTypedKeyByKeyIsStoredAsTyped)
+{
+    TreeNode* other = command(pump, QStringLiteral("Other"));
+    panel.UpdateDisplayData(start);
+    test::clickInto(w<QCheckBox>("edtUseScale"));
+    test::clickAndType(w<ExactDoubleSpinBox>("edtScaleTo"), QStringLiteral("0.125"));
+    EXPECT_EQ(w<ExactDoubleSpinBox>("edtScaleTo")->text(), "0.125");
+    panel.UpdateDisplayData(other);
+    EXPECT_EQ(rec(start).ScaleCoef, 0.125);
 }
 
 TEST_F(CommandEditor, ARemovedGroupShowsAndStoresGroupZeroAndNoGroupStoresMinusOne)

@@ -9,6 +9,7 @@
 
 #include "FakeEditorHost.h"
 #include "ModalDriver.h"
+#include "PersonTyping.h"
 #include "model/CommRecords.h"
 #include "model/QtPrinters.h"
 #include "model/TagRecords.h"
@@ -220,6 +221,44 @@ TEST_F(DevicePanel, ModbusIdTakenOnTheChannelIsRefused)
     typeModbusId(2);  // Tank's id, but on another channel
     EXPECT_EQ(rec(boiler).ModBusID, 2);
     EXPECT_EQ(host.changes, std::vector<TreeNode*>{boiler});
+}
+
+// The arrows step over the ids other devices of the channel hold (Tank's 2; Boiler's 1 and
+// 2 are on another channel), each step stored at once.
+TEST_F(DevicePanel, ModbusIdArrowsStepOverTakenIds)
+{
+    panel.show();
+    panel.UpdateDisplayData(pump);
+    auto* spin = child<Int64SpinBox>(panel, "edtMBID");
+    test::clickInto(spin);
+    QTest::keyClick(spin, Qt::Key_Up);
+    EXPECT_EQ(rec(pump).ModBusID, 3);
+    EXPECT_EQ(spin->text(), "3");
+    QTest::keyClick(spin, Qt::Key_Down);
+    EXPECT_EQ(rec(pump).ModBusID, 1);
+    panel.UpdateDisplayData(tank);
+    QTest::keyClick(spin, Qt::Key_Down);
+    EXPECT_EQ(rec(tank).ModBusID, 0);
+    EXPECT_EQ(host.changes, std::vector<TreeNode*>({pump, pump, tank}));
+    EXPECT_TRUE(driver.texts().isEmpty());
+}
+
+// The delay is only edited with "after".
+TEST_F(DevicePanel, TheReactionDelayFollowsItsChoice)
+{
+    panel.show();
+    rec(pump).LostReaction = 0;
+    rec(tank).LostReaction = 500;
+    auto* delay = child<QSpinBox>(panel, "edtReactAfter");
+    panel.UpdateDisplayData(pump);
+    EXPECT_FALSE(delay->isEnabled());
+    panel.UpdateDisplayData(tank);
+    EXPECT_TRUE(delay->isEnabled());
+    test::clickInto(child<QRadioButton>(panel, "rbReactNow"));
+    EXPECT_FALSE(delay->isEnabled());
+    EXPECT_EQ(rec(tank).LostReaction, 0);
+    test::clickInto(child<QRadioButton>(panel, "rbReactAfter"));
+    EXPECT_TRUE(delay->isEnabled());
 }
 
 TEST_F(DevicePanel, DeviceNamesAreUniqueIgnoringLetterCase)

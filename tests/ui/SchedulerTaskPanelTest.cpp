@@ -2,13 +2,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimeEdit>
+#include <QTimer>
 
 #include "ModalDriver.h"
 #include "ModbusTagFixture.h"
+#include "PersonTyping.h"
 #include "SampleWalk.h"
 #include "model/QtPrinters.h"
 #include "model/SampleConfiguration.h"
@@ -149,7 +152,7 @@ TEST_F(SchedulerTaskPanel, InactiveTaskGreysItsPanelAndActions)
     EXPECT_FALSE(rec(task1).IsActive);
     EXPECT_FALSE(action->isEnabled());
     EXPECT_FALSE(add->isEnabled());
-    EXPECT_FALSE(w<QLineEdit>("edtName")->isEnabled());
+    EXPECT_TRUE(w<QLineEdit>("edtName")->isEnabled());  // still renamed
     EXPECT_FALSE(w<QComboBox>("cbStart")->isEnabled());
     EXPECT_TRUE(w<QCheckBox>("chkActive")->isEnabled());
 
@@ -162,6 +165,65 @@ TEST_F(SchedulerTaskPanel, InactiveTaskGreysItsPanelAndActions)
     EXPECT_TRUE(add->isEnabled());
     EXPECT_FALSE(action->findChild<QWidget*>("conditionBox")->isEnabled());
     EXPECT_EQ(host.changes, std::vector<TreeNode*>({task1, task1, task1}));
+}
+
+TEST_F(SchedulerTaskPanel, AnInactiveTaskCanBeRenamed)
+{
+    rec(task1).IsActive = false;
+    panel.UpdateDisplayData(task1);
+    test::clickAndType(w<QLineEdit>("edtName"), QStringLiteral("Night"));
+    test::clickAndType(w<QLineEdit>("edtAlias"), QStringLiteral("nt"));
+    panel.FinishEnteringName();  // as the save shortcut does
+    EXPECT_EQ(rec(task1).TaskName, "Night");
+    EXPECT_EQ(rec(task1).TaskAlias, "nt");
+    EXPECT_FALSE(rec(task1).IsActive);
+}
+
+// A time typed in one go after a click on its hours keeps them, in either time field; the
+// ":" typed after two digits does not skip a section.
+TEST_F(SchedulerTaskPanel, ATimeTypedInOneGoIsStoredAsTyped)
+{
+    panel.UpdateDisplayData(task1);
+    choose("cbStart", 0);
+    auto* time = w<QTimeEdit>("edtTime");
+    test::clickInto(time, QPoint(5, time->height() / 2));
+    QTest::keyClicks(time, QStringLiteral("07:30:15"));
+    test::clickInto(w<QLineEdit>("edtAlias"));  // the person moves on
+    const TTask& t = rec(task1);
+    EXPECT_EQ(std::tuple(t.StartTimeHH, t.StartTimeMM, t.StartTimeSS), std::tuple(7, 30, 15));
+
+    choose("cbStart", 1);
+    test::clickInto(w<QRadioButton>("rbSpecifiedTime"));
+    auto* everyTime = w<QTimeEdit>("edtEveryTime");
+    test::clickInto(everyTime, QPoint(5, everyTime->height() / 2));
+    QTest::keyClicks(everyTime, QStringLiteral("9:05:30"));
+    test::clickInto(w<QLineEdit>("edtAlias"));
+    EXPECT_EQ(std::tuple(t.StartTimeHH, t.StartTimeMM, t.StartTimeSS), std::tuple(9, 5, 30));
+    EXPECT_EQ(time->time(), QTime(9, 5, 30));
+}
+
+// The day list stays open while the person clicks one day after another.
+TEST_F(SchedulerTaskPanel, TheDayListStaysOpenWhileDaysAreClicked)
+{
+    panel.UpdateDisplayData(task1);  // every day, on the "every ..." page
+    auto* days = w<DayChoiceBox>("daysEvery");
+    test::activate(days);
+    QMenu* menu = days->menu();
+    QList<bool> openAfterClicks;
+    // The list runs its own event loop once open; the clicks come from inside it.
+    QTimer::singleShot(0, menu, [&] {
+        for (int day : {0, 2}) {
+            if (!menu->isVisible()) break;
+            QTest::mouseClick(menu, Qt::LeftButton, {},
+                              menu->actionGeometry(days->dayAction(day)).center());
+            openAfterClicks << menu->isVisible();
+        }
+        menu->close();
+    });
+    QTest::mouseClick(days, Qt::LeftButton);
+    EXPECT_EQ(openAfterClicks, QList<bool>({true, true}));
+    EXPECT_EQ(rec(task1).EveryDayOfWeek, 0x7F & ~0x01 & ~0x04);
+    EXPECT_EQ(days->text(), "tue; thu; fri; sat; sun");
 }
 
 TEST_F(SchedulerTaskPanel, RefusedNamesComeBackWithTheMessage)

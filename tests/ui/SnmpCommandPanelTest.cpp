@@ -7,6 +7,7 @@
 #include <QTreeWidget>
 
 #include "ModalDriver.h"
+#include "PersonTyping.h"
 #include "SnmpPanelFixture.h"
 #include "model/QtPrinters.h"
 #include "ui/editors/actions/TagPickerEdit.h"
@@ -107,6 +108,25 @@ TEST_F(SnmpCommandPanel, SetRequestEntriesAreStoredAndSurviveSaveAndReopen)
     EXPECT_EQ(c.Values, (QStringList{"[var.X]", "0"}));
     EXPECT_EQ(c.AcceptGroup, 2);
     EXPECT_EQ(c.CommandSendReaction, TResultSendReaction::rsrSendIfError);
+}
+
+// A set value may name a tag: its cell offers the picker, whose pick is stored at once, short
+// in the command's own device.
+TEST_F(SnmpCommandPanel, ASetValueCellPicksATag)
+{
+    panel.UpdateDisplayData(reboot);
+    setCount(1);
+    const QRect cell = grid()->visualItemRect(grid()->item(0, Col::colValue));
+    test::clickInto(grid()->viewport(), cell.center());
+    QTest::keyClick(grid(), Qt::Key_F2);
+    auto* editor = grid()->findChild<TagPickerEdit*>(QStringLiteral("cellTagPicker"));
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor->lineEdit(), Qt::Key_F4);
+    ASSERT_NE(editor->pickerFilter(), nullptr);
+    QTest::keyClicks(editor->pickerFilter(), QStringLiteral("upti"));
+    QTest::keyClick(editor->pickerFilter(), Qt::Key_Return);
+    EXPECT_EQ(rec(reboot).Values, QStringList{"[Uptime]"});
+    EXPECT_EQ(grid()->item(0, Col::colValue)->text(), "[Uptime]");
 }
 
 TEST_F(SnmpCommandPanel, TrapTagsArePickedWithTheTrapsOwnDeviceAsPrefix)

@@ -11,6 +11,7 @@
 
 #include "ModalDriver.h"
 #include "ModbusTagFixture.h"
+#include "PersonTyping.h"
 #include "SampleWalk.h"
 #include "model/QtPrinters.h"
 #include "model/SampleConfiguration.h"
@@ -217,6 +218,49 @@ TEST_F(ValueEditor, EditedControlsSurviveSavingAndReopening)
     EXPECT_EQ(v.IgnoreChange, 0.5f);
     EXPECT_EQ(v.DecimalPlaces, 2);
     EXPECT_TRUE(v.Options2.contains(TTagOption2::toDoActionsAlways));
+}
+
+// Real numbers typed key by key into every real field keep their decimals and are stored
+// when the person moves on to another node.
+TEST_F(ValueEditor, RealNumbersTypedKeyByKeyAreStoredAsTyped)
+{
+    TreeNode* other = value(valuesFolder(pump), QStringLiteral("Other"));
+    panel.UpdateDisplayData(level);
+    test::clickInto(w<QCheckBox>("edtUseScale"));
+    test::clickInto(w<QCheckBox>("edtIgnoreChanges"));
+    const struct {
+        const char* spin;
+        const char* typed;
+    } cases[] = {
+        {"edtScaleTo", "0.125"}, {"edtScaleOffset", "-40.5"}, {"edtChangeToIngore", "2.75"}};
+    for (const auto& c : cases) {
+        test::clickAndType(w<ExactDoubleSpinBox>(c.spin), QString::fromLatin1(c.typed));
+        EXPECT_EQ(w<ExactDoubleSpinBox>(c.spin)->text(), c.typed) << c.spin;
+    }
+    panel.UpdateDisplayData(other);
+    EXPECT_EQ(rec(level).ScaleCoef, 0.125);
+    EXPECT_EQ(rec(level).ScaleOffset, -40.5);
+    EXPECT_EQ(rec(level).IgnoreChange, 2.75F);
+}
+
+// A number whose check box is off cannot be edited: the bit number and the dead band.
+TEST_F(ValueEditor, SpinsFollowTheirCheckBoxes)
+{
+    rec(level).Options.insert(TTagOption::toUseIgnoreInterval);
+    TreeNode* other = value(valuesFolder(pump), QStringLiteral("Other"));
+    auto* bit = w<Int64SpinBox>("edtBitNum");
+    auto* band = w<ExactDoubleSpinBox>("edtChangeToIngore");
+    panel.UpdateDisplayData(other);
+    EXPECT_FALSE(bit->isEnabled());
+    EXPECT_FALSE(band->isEnabled());
+    panel.UpdateDisplayData(level);
+    EXPECT_TRUE(band->isEnabled());
+    test::clickInto(w<QCheckBox>("edtUseBit"));
+    EXPECT_TRUE(bit->isEnabled());
+    test::clickInto(w<QCheckBox>("edtIgnoreChanges"));
+    EXPECT_FALSE(band->isEnabled());
+    EXPECT_TRUE(rec(level).Options.contains(TTagOption::toUseBit));
+    EXPECT_FALSE(rec(level).Options.contains(TTagOption::toUseIgnoreInterval));
 }
 
 TEST_F(ValueEditor, RenamingRewritesReferencesAndAnAliasFromNothingRewritesNone)

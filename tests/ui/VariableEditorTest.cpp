@@ -3,6 +3,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <cstring>
@@ -10,10 +12,13 @@
 
 #include "ModalDriver.h"
 #include "ModbusTagFixture.h"
+#include "PersonTyping.h"
+#include "model/ActionRules.h"
 #include "model/QtPrinters.h"
 #include "model/SampleConfiguration.h"
 #include "model/ValueTypes.h"
 #include "ui/editors/actions/ActionStack.h"
+#include "ui/editors/actions/TagPickerEdit.h"
 #include "ui/editors/actions/TfrmSchedEventAction.h"
 #include "ui/editors/shared/ExactDoubleSpinBox.h"
 #include "ui/editors/shared/Int64SpinBox.h"
@@ -143,6 +148,72 @@ TEST_F(VariableEditor, StartValuesFollowTheType)
     EXPECT_EQ(rec(level).StartValue, bitsOf(4.0));
 }
 
+// Real numbers typed key by key: the number stored at each key is not written back under the
+// cursor, which would turn "3" into "3.0000" and eat the decimal point typed next.
+TEST_F(VariableEditor, RealNumbersTypedKeyByKeyKeepTheirDecimals)
+{
+    TreeNode* other = variable(host.config.fVariables, QStringLiteral("Other"));
+    panel.UpdateDisplayData(level);
+    w<QCheckBox>("cbInitialValue")->click();
+    w<QCheckBox>("edtIgnoreChanges")->click();
+    const struct {
+        const char* type;
+        double stored;
+    } cases[] = {{"Double", 3.7}, {"Single", static_cast<double>(3.7F)}};
+    for (const auto& c : cases) {
+        type(c.type)->click();
+        test::clickAndType(realSpin(), QStringLiteral("3.7"));
+        EXPECT_EQ(realSpin()->text(), "3.7") << c.type;
+        test::clickAndType(w<ExactDoubleSpinBox>("edtChangeToIngore"), QStringLiteral("0.25"));
+        panel.UpdateDisplayData(other);  // the person clicks another node
+        EXPECT_EQ(rec(level).StartValue, bitsOf(c.stored)) << c.type;
+        EXPECT_EQ(rec(level).IgnoreChange, 0.25F) << c.type;
+        panel.UpdateDisplayData(level);
+        EXPECT_EQ(realSpin()->text(), "3.7000") << c.type;
+    }
+}
+
+// The dead band is only edited while its check box is on.
+TEST_F(VariableEditor, TheDeadBandFollowsItsCheckBox)
+{
+    rec(level).Options.insert(TTagOption::toUseIgnoreInterval);
+    TreeNode* other = variable(host.config.fVariables, QStringLiteral("Other"));
+    auto* band = w<ExactDoubleSpinBox>("edtChangeToIngore");
+    panel.UpdateDisplayData(other);
+    EXPECT_FALSE(band->isEnabled());
+    panel.UpdateDisplayData(level);
+    EXPECT_TRUE(band->isEnabled());
+    test::clickInto(w<QCheckBox>("edtIgnoreChanges"));
+    EXPECT_FALSE(band->isEnabled());
+    EXPECT_FALSE(rec(level).Options.contains(TTagOption::toUseIgnoreInterval));
+}
+
+// The formula offers the tag picker; a pick goes in at the cursor, short in the variable's
+// own context.
+TEST_F(VariableEditor, TheFormulaPicksTagsAtTheCursor)
+{
+    TreeNode* total = variable(host.config.fVariables, QStringLiteral("Total"));
+    variable(host.config.fVariables, QStringLiteral("Quux"));
+    TreeNode* pump = device(QStringLiteral("Pump"));
+    value(valuesFolder(pump), QStringLiteral("Flow"));
+    panel.UpdateDisplayData(total);
+    auto* formula = w<TagPickerEdit>("edtFormula");
+    test::clickAndType(formula->lineEdit(), QStringLiteral("2 * "));
+    QTest::mouseClick(formula->findChild<QToolButton*>(QStringLiteral("dropDown")), Qt::LeftButton);
+    ASSERT_NE(formula->pickerFilter(), nullptr);
+    QTest::keyClicks(formula->pickerFilter(), QStringLiteral("flo"));
+    QTest::keyClick(formula->pickerFilter(), Qt::Key_Return);
+    test::clickInto(formula->lineEdit());
+    QTest::keyClick(formula->lineEdit(), Qt::Key_End);
+    QTest::keyClicks(formula->lineEdit(), QStringLiteral(" + "));
+    QTest::keyClick(formula->lineEdit(), Qt::Key_F4);
+    ASSERT_NE(formula->pickerFilter(), nullptr);
+    QTest::keyClicks(formula->pickerFilter(), QStringLiteral("quu"));
+    QTest::keyClick(formula->pickerFilter(), Qt::Key_Return);
+    EXPECT_EQ(rec(total).Formula, "2 * [Pump.Flow] + [Quux]");
+    EXPECT_EQ(host.changes.back(), total);
+}
+
 TEST_F(VariableEditor, ShowingStoresNothingAndAnUnrelatedEditKeepsWhatTheControlsCannotShow)
 {
     TreeNode* odd = variable(host.config.fVariables, QStringLiteral("Odd"));
@@ -206,7 +277,7 @@ TEST_F(VariableEditor, EditedControlsSurviveSavingAndReopening)
 {
     panel.UpdateDisplayData(level);
     rename("edtAlias", QStringLiteral("lvl"));
-    auto* formula = w<QLineEdit>("edtFormula");
+    QLineEdit* formula = w<TagPickerEdit>("edtFormula")->lineEdit();
     formula->setText(QStringLiteral(" [Pump.A] * 2 "));
     Q_EMIT formula->textEdited(formula->text());
     type("Word")->click();
@@ -307,6 +378,26 @@ TEST_F(VariableEditor, ActionsAreAddedFromTheBottomButtonAndDeletedInOrder)
     EXPECT_EQ(rec(level).Actions[2].WhatToCompare, "[Level]");
     EXPECT_EQ(stack->panelCount(), 3);
     for (TreeNode* changed : host.changes) EXPECT_EQ(changed, level);
+}
+
+// On a stack longer than the panel, "Add action" scrolls the new action into view.
+TEST_F(VariableEditor, AnAddedActionIsScrolledIntoView)
+{
+    for (int i = 0; i < 8; ++i) appendNewAction(rec(level).Actions, *level);
+    panel.resize(700, 600);
+    panel.UpdateDisplayData(level);
+    test::activate(&panel);
+    QTest::mouseClick(w<QPushButton>("btnAddEvent"), Qt::LeftButton);
+    auto* stack = w<ActionStack>("actions");
+    ASSERT_EQ(stack->panelCount(), 9);
+    auto* area = panel.findChild<QScrollArea*>();
+    ASSERT_NE(area, nullptr);
+    QWidget* added = stack->panel(8);
+    const QRect inView(added->mapTo(area->viewport(), QPoint(0, 0)), added->size());
+    EXPECT_TRUE(area->viewport()->rect().intersects(inView))
+        << inView.y() << " in " << area->viewport()->height();
+    EXPECT_GE(inView.top(), 0);
+    EXPECT_GT(area->verticalScrollBar()->value(), 0);
 }
 
 class VariableEditorInWindow : public ::testing::Test {

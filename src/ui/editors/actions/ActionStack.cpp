@@ -8,6 +8,7 @@
 #include "TfrmSchedEventAction.h"
 #include "model/ActionRules.h"
 #include "ui/editors/EditorHost.h"
+#include "ui/editors/shared/ScrollingContent.h"
 
 namespace telmara {
 
@@ -124,7 +125,7 @@ void ActionStack::addAction()
     // A task has no edge to wait for: its actions never keep "Leading edge only".
     if (hasInitiator_)
         action->ExtraConditionOptions.remove(TExtraConditionOption::ecoOnlyLeadingEdge);
-    appendPanel(*action);
+    scrollIntoView(*appendPanel(*action));
     host_.configurationChanged(owner_);
 }
 

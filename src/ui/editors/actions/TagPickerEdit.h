@@ -1,9 +1,13 @@
 #pragma once
-// A reference field of an action: free text plus a drop-down that lists the tags the field
-// may name as a read-only tree, rebuilt each time it opens. A double-click on a tag writes
-// its reference into the field.
+// A reference field: free text plus a drop-down that lists the tags the field may name as a
+// read-only tree, rebuilt each time it opens, with a filter box above the tree. A
+// double-click on a tag (or Enter) writes its reference into the field. Used by the action
+// fields, variable formulas and command value cells.
 
+#include <QFrame>
+#include <QLineEdit>
 #include <QPointer>
+#include <QRect>
 #include <QTreeWidget>
 #include <QWidget>
 #include <functional>
@@ -11,7 +15,6 @@
 
 #include "model/ActionPicker.h"
 
-class QLineEdit;
 class QToolButton;
 
 namespace telmara {
@@ -29,6 +32,9 @@ public:
     explicit TagPickerEdit(QWidget* parent = nullptr);
 
     void setListingSource(ListingSource source) { source_ = std::move(source); }
+    // A pick replaces the whole text (one reference per field), or, for texts that hold
+    // several references such as a formula, goes in at the cursor in place of the selection.
+    void setPickInsertsAtCursor(bool inserts) { insertsAtCursor_ = inserts; }
     QString text() const;
     // Shows `text` without reporting an edit.
     void setText(const QString& text);
@@ -36,10 +42,15 @@ public:
 
     // Opens the drop-down, built afresh; returns its tree (owned by the drop-down).
     QTreeWidget* openPicker();
-    // The open drop-down's tree, or null.
-    QTreeWidget* picker() const { return popup_; }
+    // The open drop-down's tree and filter box, or null.
+    QTreeWidget* picker() const { return tree_; }
+    QLineEdit* pickerFilter() const { return filter_; }
     // What a double-click on `item` of the open drop-down does.
     void pickItem(QTreeWidgetItem* item);
+
+    // Where a drop-down of `size` opens for a field at `field` (global coordinates): below
+    // the field, or above it when there is more room there, always inside `available`.
+    static QRect dropDownGeometry(const QRect& field, QSize size, const QRect& available);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -47,13 +58,21 @@ protected:
 Q_SIGNALS:
     // The user changed the text, by typing or by picking a tag.
     void textEdited(const QString& text);
+    // The user picked a tag (after textEdited reported the new text).
+    void picked(const QString& text);
 
 private:
-    QLineEdit* edit_;              // owned by this widget
-    QToolButton* button_;          // owned by this widget
-    QPointer<QTreeWidget> popup_;  // owned by this widget while open
+    void showFiltered(const QString& filter);
+
+    QLineEdit* edit_;                 // owned by this widget
+    QToolButton* button_;             // owned by this widget
+    QPointer<QFrame> popup_;          // owned by this widget while open
+    QPointer<QLineEdit> filter_;      // owned by the drop-down
+    QPointer<QTreeWidget> tree_;      // owned by the drop-down
+    std::vector<PickerNode> listed_;  // what the open drop-down lists before filtering
     QString defaultPrefix_;
     ListingSource source_;
+    bool insertsAtCursor_ = false;
 };
 
 }  // namespace telmara

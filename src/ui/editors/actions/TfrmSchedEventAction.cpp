@@ -149,6 +149,10 @@ void TfrmSchedEventAction::connectControls()
     connect(w_.seChosenSubStringNr, &QSpinBox::valueChanged, this, [this](int v) {
         store([&](A& a) { a.ChosenSubStringNr = chosenSubstringNumber(v); });
     });
+    // The substring number counts only with "At the selected substring".
+    w_.seChosenSubStringNr->setEnabled(w_.rbChosenSubString->isChecked());
+    connect(w_.rbChosenSubString, &QRadioButton::toggled, w_.seChosenSubStringNr,
+            &QWidget::setEnabled);
     for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
              w_.rbAfterSubString, w_.rbBeforeSubString, w_.rbFirstSubString, w_.rbLastSubString,
              w_.rbChosenSubString, w_.chkIsInteger})

@@ -18,6 +18,7 @@
 #include "model/TreeNode.h"
 #include "model/ValueTypes.h"
 #include "ui/editors/EditorHost.h"
+#include "ui/editors/actions/TagPickerDelegate.h"
 #include "ui/editors/shared/CommandReplyControls.h"
 #include "ui/editors/shared/EditorControls.h"
 #include "ui/editors/shared/ExactDoubleSpinBox.h"
@@ -86,6 +87,12 @@ TfrmCommand::TfrmCommand(EditorHost& host, QWidget* parent)
     ValsGrid->setSortingEnabled(false);
     ValsGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     ValsGrid->horizontalHeader()->setStretchLastSection(true);
+    // A value may name a tag: its cell offers the tag picker.
+    ValsGrid->setItemDelegateForColumn(
+        colValue,
+        new TagPickerDelegate(ownerTagListing(
+                                  host, [this] { return shownNode(); }, PickerField::SetValue),
+                              ValsGrid));
 
     nameCommitter_ = newNameCommitter(*edtName, namerule::commandName,
                                       [this] { return fData ? &fData->Name : nullptr; });
@@ -248,9 +255,9 @@ void TfrmCommand::refreshGrid()
             new QTableWidgetItem(QString::number(commandValueAddress(fData->Adress, type, i)));
         address->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         ValsGrid->setItem(i, colAddress, address);
-        ValsGrid->setItem(
-            i, colValue,
-            new QTableWidgetItem(commandValueCellText(fData->Values[static_cast<size_t>(i)])));
+        ValsGrid->setItem(i, colValue,
+                          new QTableWidgetItem(commandValueCellText(
+                              fData->Values[static_cast<size_t>(i)], fData->ValueType)));
     }
 }
 

@@ -73,6 +73,14 @@ TfrmDevice::TfrmDevice(EditorHost& host, QWidget* parent)
     edtName->setMaxLength(255);
     edtMBID->setObjectName(QStringLiteral("edtMBID"));
     edtMBID->setRange(devicerange::modbusId.minimum, devicerange::modbusId.maximum);
+    // The arrows step over the ids that other devices of the channel hold.
+    edtMBID->setStepTarget([this](qint64 from, int steps) -> std::optional<qint64> {
+        const TreeNode* node = shownNode();
+        if (!node) return std::nullopt;
+        const std::optional<int> id = steppedModbusId(*node, static_cast<int>(from), steps);
+        if (!id) return std::nullopt;
+        return *id;
+    });
     edtAskGroup->setObjectName(QStringLiteral("edtAskGroup"));
     edtAlarmCommunicationGroup->setObjectName(QStringLiteral("edtAlarmCommunicationGroup"));
     rbReactNow->setObjectName(QStringLiteral("rbReactNow"));
@@ -190,6 +198,9 @@ void TfrmDevice::connectStores()
         if (checked) storeReaction();
     });
     connect(edtReactAfter, &QSpinBox::valueChanged, this, storeReaction);
+    // The delay means nothing with "immediate": it is only edited with "after".
+    edtReactAfter->setEnabled(false);
+    connect(rbReactAfter, &QRadioButton::toggled, edtReactAfter, &QWidget::setEnabled);
 
     const auto checkStores = [this](QCheckBox* box, bool TDeviceRec::*field) {
         connect(box, &QCheckBox::toggled, this, [this, field](bool on) {

@@ -22,7 +22,12 @@ void ExactDoubleSpinBox::setValue(double value)
     FlagGuard guard(programmatic_);
     exact_ = value;
     edited_ = false;
-    QDoubleSpinBox::setRange(std::min(value, rangeMinimum_), std::max(value, rangeMaximum_));
+    setBaseRange(std::min(value, rangeMinimum_), std::max(value, rangeMaximum_));
+    // The value stored from what the user is typing comes back here: writing its text under
+    // the cursor would turn "3" into "3.0000" and eat the decimal point typed next.
+    if (hasFocus() &&
+        QDoubleSpinBox::valueFromText(textFromValue(value)) == QDoubleSpinBox::value())
+        return;
     QDoubleSpinBox::setValue(value);
 }
 
@@ -36,13 +41,21 @@ void ExactDoubleSpinBox::setRange(double minimum, double maximum)
     FlagGuard guard(programmatic_);
     rangeMinimum_ = minimum;
     rangeMaximum_ = std::max(minimum, maximum);
-    QDoubleSpinBox::setRange(minimum, maximum);
+    setBaseRange(minimum, maximum);
 }
 
 void ExactDoubleSpinBox::setDecimals(int decimals)
 {
     FlagGuard guard(programmatic_);
-    QDoubleSpinBox::setDecimals(decimals);
+    // Setting the decimals writes the text anew, even unchanged: not under a typing user.
+    if (decimals != QDoubleSpinBox::decimals()) QDoubleSpinBox::setDecimals(decimals);
+}
+
+void ExactDoubleSpinBox::setBaseRange(double minimum, double maximum)
+{
+    // Like the decimals, an unchanged range must not write the text anew.
+    if (minimum != QDoubleSpinBox::minimum() || maximum != QDoubleSpinBox::maximum())
+        QDoubleSpinBox::setRange(minimum, maximum);
 }
 
 }  // namespace telmara

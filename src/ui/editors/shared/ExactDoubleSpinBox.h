@@ -14,6 +14,8 @@ public:
 
     // Shows `value` and keeps it exactly. A value outside the range set by setRange widens
     // the range until the next setValue, so it is shown as stored. Never reports an edit.
+    // While the user types, a value that the typed text already shows (rounded to the
+    // decimals) leaves the text and the cursor alone.
     void setValue(double value);
     // The exact value given to setValue, or the edited value once the user changed it.
     double value() const;
@@ -27,6 +29,8 @@ Q_SIGNALS:
     void valueEdited(double value);
 
 private:
+    void setBaseRange(double minimum, double maximum);
+
     double exact_ = 0.0;
     double rangeMinimum_;  // the range set by setRange, before any widening
     double rangeMaximum_;

@@ -37,16 +37,24 @@ void Int64SpinBox::stepBy(int steps)
 {
     commitTypedText();  // a step continues from what the user typed
     // Saturating arithmetic: the sum may leave the 64-bit range at either end.
-    qint64 delta = 0;
-    qint64 target = 0;
-    if (qMulOverflow(qint64{steps}, step_, &delta) || qAddOverflow(value_, delta, &target))
-        target = (steps > 0) == (step_ > 0) ? maximum_ : minimum_;
-    const qint64 next = std::clamp(target, minimum_, maximum_);
+    const std::optional<qint64> target = steppedValue(steps);
+    if (!target) return;
+    const qint64 next = std::clamp(*target, minimum_, maximum_);
     if (next == value_) return;
     value_ = next;
     showValue();
     lineEdit()->selectAll();
     Q_EMIT valueCommitted(value_);
+}
+
+std::optional<qint64> Int64SpinBox::steppedValue(int steps) const
+{
+    if (stepTarget_) return stepTarget_(value_, steps);
+    qint64 delta = 0;
+    qint64 target = 0;
+    if (qMulOverflow(qint64{steps}, step_, &delta) || qAddOverflow(value_, delta, &target))
+        target = (steps > 0) == (step_ > 0) ? maximum_ : minimum_;
+    return target;
 }
 
 QSize Int64SpinBox::sizeHint() const
@@ -95,8 +103,8 @@ QAbstractSpinBox::StepEnabled Int64SpinBox::stepEnabled() const
 {
     if (isReadOnly()) return StepNone;
     StepEnabled enabled = StepNone;
-    if (value_ > minimum_) enabled |= StepDownEnabled;
-    if (value_ < maximum_) enabled |= StepUpEnabled;
+    if (value_ > minimum_ && (!stepTarget_ || stepTarget_(value_, -1))) enabled |= StepDownEnabled;
+    if (value_ < maximum_ && (!stepTarget_ || stepTarget_(value_, 1))) enabled |= StepUpEnabled;
     return enabled;
 }
 

@@ -4,6 +4,8 @@
 // must not run for every digit typed.
 
 #include <QAbstractSpinBox>
+#include <functional>
+#include <optional>
 
 namespace telmara {
 
@@ -18,6 +20,10 @@ public:
     qint64 maximum() const { return maximum_; }
     void setSingleStep(qint64 step) { step_ = step; }
     qint64 singleStep() const { return step_; }
+    // Where the arrows and keys step from `value` by `steps` (an id spin skips the ids taken
+    // elsewhere); nothing means no step that way. Unset: plain steps within the range.
+    using StepTarget = std::function<std::optional<qint64>(qint64 value, int steps)>;
+    void setStepTarget(StepTarget target) { stepTarget_ = std::move(target); }
 
     // Shows `value`, clamped into the range; never reports a commit.
     void setValue(qint64 value);
@@ -42,11 +48,13 @@ protected:
 
 private:
     void showValue();
+    std::optional<qint64> steppedValue(int steps) const;
 
     qint64 minimum_ = 0;
     qint64 maximum_ = 99;
     qint64 step_ = 1;
     qint64 value_ = 0;
+    StepTarget stepTarget_;
 };
 
 }  // namespace telmara

@@ -64,6 +64,16 @@ void ValueProcessingControls::connectEdits(QObject* context, const std::function
     QObject::connect(bitNum, &Int64SpinBox::valueCommitted, context, onBitNumber);
     for (ExactDoubleSpinBox* spin : {scaleTo, scaleOffset, changeToIgnore})
         QObject::connect(spin, &ExactDoubleSpinBox::valueEdited, context, onChange);
+
+    // A number whose check box is off means nothing: it cannot be edited either. Showing a
+    // record sets the check boxes, so the spins follow every display as well.
+    const auto follow = [context](QCheckBox* box, QWidget* spin) {
+        spin->setEnabled(box->isChecked());
+        QObject::connect(box, &QCheckBox::toggled, context,
+                         [spin](bool checked) { spin->setEnabled(checked); });
+    };
+    follow(useBit, bitNum);
+    follow(ignoreChanges, changeToIgnore);
 }
 
 }  // namespace telmara

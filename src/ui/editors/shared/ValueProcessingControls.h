@@ -41,7 +41,8 @@ struct ValueProcessingControls {
     // The scale operation, factor and offset are enabled with "Scale value:".
     void applyScalingRule() const;
     // The user's edits: `onBitNumber` for the bit number, `onChange` for every other control
-    // but "Use bit", whose rule differs per editor.
+    // but "Use bit", whose rule differs per editor. From then on the bit number is enabled
+    // only while "Use bit" is checked and the dead band only while its check box is.
     void connectEdits(QObject* context, const std::function<void()>& onChange,
                       const std::function<void()>& onBitNumber) const;
 };

@@ -16,6 +16,7 @@
 #include "model/TagNameCommit.h"
 #include "model/TreeNode.h"
 #include "ui/editors/EditorHost.h"
+#include "ui/editors/actions/TagPickerDelegate.h"
 #include "ui/editors/actions/TagPickerEdit.h"
 #include "ui/editors/shared/CommandReplyControls.h"
 #include "ui/editors/shared/EditorControls.h"
@@ -60,6 +61,12 @@ TfrmSnmpCommand::TfrmSnmpCommand(EditorHost& host, QWidget* parent)
     ValsGrid->setSortingEnabled(false);
     ValsGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     ValsGrid->horizontalHeader()->setStretchLastSection(true);
+    // A set value may name a tag: its cell offers the tag picker.
+    ValsGrid->setItemDelegateForColumn(
+        colValue,
+        new TagPickerDelegate(ownerTagListing(
+                                  host, [this] { return shownNode(); }, PickerField::SetValue),
+                              ValsGrid));
 
     nameCommitter_ = newNameCommitter(*edtName, namerule::commandName,
                                       [this] { return fData ? &fData->Name : nullptr; });

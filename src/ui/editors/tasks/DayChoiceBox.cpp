@@ -1,6 +1,8 @@
 #include "DayChoiceBox.h"
 
+#include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QSignalBlocker>
 
 namespace telmara {
@@ -18,9 +20,29 @@ DayChoiceBox::DayChoiceBox(QWidget* parent) : QPushButton(parent)
         });
         actions_[i] = action;
     }
+    // A click on a day toggles it and leaves the list open for the next day.
+    menu->installEventFilter(this);
     setMenu(menu);
     setStyleSheet(QStringLiteral("text-align: left; padding: 3px 6px;"));
     updateText();
+}
+
+bool DayChoiceBox::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* menu = qobject_cast<QMenu*>(watched);
+    if (!menu || watched != this->menu()) return QPushButton::eventFilter(watched, event);
+    QAction* day = nullptr;
+    if (event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton) day = menu->actionAt(mouse->position().toPoint());
+    } else if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)
+            day = menu->activeAction();
+    }
+    if (!day || !day->isEnabled()) return QPushButton::eventFilter(watched, event);
+    day->trigger();
+    return true;
 }
 
 void DayChoiceBox::showDays(const DayChecks& checks)

@@ -1,6 +1,7 @@
 #pragma once
 // The "Day of the week" multi-choice: a button that reads the chosen days ("mon; tue") and
-// drops down a check list of the seven days. Showing days never reports a choice.
+// drops down a check list of the seven days that stays open while days are clicked. Showing
+// days never reports a choice.
 
 #include <QPushButton>
 #include <array>
@@ -20,6 +21,9 @@ public:
     DayChecks days() const;
     // The check of one day (Monday is 0), as the user would toggle it.
     QAction* dayAction(int day) const { return actions_[static_cast<std::size_t>(day)]; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 Q_SIGNALS:
     // The user checked or cleared a day.

@@ -17,6 +17,7 @@
 #include <limits>
 
 #include "DayChoiceBox.h"
+#include "TimeOfDayEdit.h"
 #include "model/Configuration.h"
 #include "model/TagRecords.h"
 #include "model/TreeNode.h"
@@ -34,9 +35,8 @@ namespace {
 
 QTimeEdit* timeEdit(const QString& name, QWidget* parent)
 {
-    auto* edit = new QTimeEdit(parent);
+    auto* edit = new TimeOfDayEdit(parent);
     edit->setObjectName(name);
-    edit->setDisplayFormat(QStringLiteral("HH:mm:ss"));
     edit->setKeyboardTracking(false);
     return edit;
 }
@@ -222,8 +222,8 @@ void TfrmSchedulerTask::applyEnabling()
     pages->updateGeometry();
     const TaskEnabling on = taskEnabling(chkActive->isChecked(), chkOnSchedule->isChecked(),
                                          rbSpecifiedTime->isChecked());
-    for (QWidget* w : {static_cast<QWidget*>(edtName), static_cast<QWidget*>(edtAlias),
-                       static_cast<QWidget*>(chkOnSchedule), receiveBox})
+    // The names stay editable: an inactive task can still be renamed.
+    for (QWidget* w : {static_cast<QWidget*>(chkOnSchedule), receiveBox})
         w->setEnabled(on.taskPanel);
     scheduleBox->setEnabled(on.schedule);
     edtEveryTime->setEnabled(on.specifiedTimeField);

@@ -19,6 +19,8 @@
 #include "ui/editors/EditorHost.h"
 #include "ui/editors/actions/ActionStack.h"
 #include "ui/editors/actions/BottomAddButtonLayout.h"
+#include "ui/editors/actions/TagPickerDelegate.h"
+#include "ui/editors/actions/TagPickerEdit.h"
 #include "ui/editors/shared/EditorControls.h"
 #include "ui/editors/shared/ExactDoubleSpinBox.h"
 #include "ui/editors/shared/Int64SpinBox.h"
@@ -37,7 +39,7 @@ TfrmVariable::TfrmVariable(EditorHost& host, QWidget* parent)
     : EditorPanel(host, parent),
       edtName(new QLineEdit(this)),
       edtAlias(new QLineEdit(this)),
-      edtFormula(new QLineEdit(this)),
+      edtFormula(new TagPickerEdit(this)),
       edtType(new CodeRadioGroup(tr(" Value type "), 2, this)),
       cbInitialValue(namedCheckBox(QStringLiteral("cbInitialValue"), tr("Initial value"), this)),
       edtStartValueInt(new Int64SpinBox(this)),
@@ -69,7 +71,12 @@ TfrmVariable::TfrmVariable(EditorHost& host, QWidget* parent)
     edtAlias->setObjectName(QStringLiteral("edtAlias"));
     edtAlias->setMaxLength(kMaxVariableNameLength);
     edtFormula->setObjectName(QStringLiteral("edtFormula"));
-    edtFormula->setMaxLength(kMaxVariableFormulaLength);
+    edtFormula->lineEdit()->setMaxLength(kMaxVariableFormulaLength);
+    // A formula names several tags: a picked one goes in at the cursor, written short in the
+    // variable's own context.
+    edtFormula->setPickInsertsAtCursor(true);
+    edtFormula->setListingSource(ownerTagListing(
+        host, [this] { return shownNode(); }, PickerField::Condition));
     edtType->setObjectName(QStringLiteral("edtType"));
     // The integer spin covers the whole 64-bit range so that any typed number reaches the
     // type's wrapping rule (300 into a Byte stores 44).
@@ -166,9 +173,12 @@ void TfrmVariable::connectControls()
                            edtDoNotSaveValue, edtIgnoreChanges})
         connect(box, &QCheckBox::clicked, this, onChange);
     connect(cmbWhen, &QComboBox::activated, this, onChange);
-    connect(edtFormula, &QLineEdit::textEdited, this, onChange);
+    connect(edtFormula, &TagPickerEdit::textEdited, this, onChange);
     connect(edtDecimalPlaces, &Int64SpinBox::valueCommitted, this, onChange);
     connect(edtChangeToIngore, &ExactDoubleSpinBox::valueEdited, this, onChange);
+    // The dead band means nothing while its check box is off, on display and on a click.
+    edtChangeToIngore->setEnabled(false);
+    connect(edtIgnoreChanges, &QCheckBox::toggled, edtChangeToIngore, &QWidget::setEnabled);
     connect(edtStartValueInt, &Int64SpinBox::valueCommitted, this,
             [this](qint64 v) { store(std::nullopt, StartSpinValue{std::int64_t{v}}); });
     connect(edtStartValueReal, &ExactDoubleSpinBox::valueEdited, this,

@@ -18,6 +18,7 @@ class CodeRadioGroup;
 class ExactDoubleSpinBox;
 class Int64SpinBox;
 class NameCommitter;
+class TagPickerEdit;
 struct TVariableRec;
 
 class TfrmVariable : public EditorPanel {
@@ -48,7 +49,7 @@ private:
     // Child widgets are owned by the panel.
     QLineEdit* edtName;
     QLineEdit* edtAlias;
-    QLineEdit* edtFormula;
+    TagPickerEdit* edtFormula;
     CodeRadioGroup* edtType;
     QCheckBox* cbInitialValue;
     Int64SpinBox* edtStartValueInt;
