@@ -42,14 +42,14 @@ const TCommandRec* commandNamed(const Configuration& config, const QString& name
     return nullptr;
 }
 
-struct WidthCase {
+struct SavedWholeCase {
     std::uint8_t type;
     CommandValue value;
     const char* text;  // the value after reopening, as text
     bool keepsNumber;  // still a number of the numeric form, not a text
 };
 
-const WidthCase kWidthCases[] = {
+const SavedWholeCase kSavedWholeCases[] = {
     {vt::SmallInt, std::int64_t{1000}, "1000", false},  // its field is one byte
     {vt::SmallInt, std::int64_t{-300}, "-300", false},
     {vt::SmallInt, std::int64_t{127}, "127", true},
@@ -72,14 +72,14 @@ const WidthCase kWidthCases[] = {
     {vt::Single, 1e39, "1e+39", false},
 };
 
-class CommandValueWidths : public ::testing::TestWithParam<DocForm> {};
+class CommandValuesSavedWhole : public ::testing::TestWithParam<DocForm> {};
 
-TEST_P(CommandValueWidths, EveryNumberComesBackWhole)
+TEST_P(CommandValuesSavedWhole, EveryNumberComesBackWhole)
 {
     Configuration source;
-    for (std::size_t i = 0; i < std::size(kWidthCases); ++i)
-        commandOn(source, QStringLiteral("C%1").arg(i), kWidthCases[i].type,
-                  {kWidthCases[i].value});
+    for (std::size_t i = 0; i < std::size(kSavedWholeCases); ++i)
+        commandOn(source, QStringLiteral("C%1").arg(i), kSavedWholeCases[i].type,
+                  {kSavedWholeCases[i].value});
     // One value the field cannot hold puts the whole command into the text form.
     commandOn(source, QStringLiteral("Mixed"), vt::SmallInt,
               {std::int64_t{5}, std::int64_t{1000}, QStringLiteral("2,5")});
@@ -87,8 +87,8 @@ TEST_P(CommandValueWidths, EveryNumberComesBackWhole)
     const QByteArray document = test::writeTagBlocks(source, GetParam());
     Configuration back;
     test::readTagBlocks(back, document, GetParam());
-    for (std::size_t i = 0; i < std::size(kWidthCases); ++i) {
-        const WidthCase& c = kWidthCases[i];
+    for (std::size_t i = 0; i < std::size(kSavedWholeCases); ++i) {
+        const SavedWholeCase& c = kSavedWholeCases[i];
         const TCommandRec* command = commandNamed(back, QStringLiteral("C%1").arg(i));
         ASSERT_NE(command, nullptr) << i;
         ASSERT_EQ(command->Values.size(), 1u);
@@ -107,7 +107,7 @@ TEST_P(CommandValueWidths, EveryNumberComesBackWhole)
     EXPECT_EQ(commandValueText(mixed.Values[2]), "2,5");
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, CommandValueWidths,
+INSTANTIATE_TEST_SUITE_P(Forms, CommandValuesSavedWhole,
                          ::testing::Values(DocForm::BinaryShort, DocForm::BinaryLong,
                                            DocForm::Xml));
 
