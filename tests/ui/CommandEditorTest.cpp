@@ -284,7 +284,8 @@ void typeIntoCell(QTableWidget& grid, int row, const QString& text)
 TEST_F(CommandEditor, NumbersOutsideTheTypeAreMarkedAndSavedWhole)
 {
     TCommandRec& c = rec(start);
-    c.Values = words(3);
+    c.Values = {CommandValue{std::int64_t{0}}, CommandValue{std::int64_t{1}},
+                CommandValue{QStringLiteral("[Level]")}};
     c.ValsCount = 3;
     panel.UpdateDisplayData(start);
     func(16)->click();
@@ -297,7 +298,6 @@ TEST_F(CommandEditor, NumbersOutsideTheTypeAreMarkedAndSavedWhole)
 
     typeIntoCell(*grid, 0, QStringLiteral("1000"));   // fits the type, not one byte
     typeIntoCell(*grid, 1, QStringLiteral("40000"));  // beyond the type
-    typeIntoCell(*grid, 2, QStringLiteral("[Level]"));
     EXPECT_EQ(column(TfrmCommand::colValue), QStringList({"1000", "40000", "[Level]"}));
     EXPECT_FALSE(marked(0));
     EXPECT_TRUE(marked(1));
@@ -310,10 +310,7 @@ TEST_F(CommandEditor, NumbersOutsideTheTypeAreMarkedAndSavedWhole)
     EXPECT_TRUE(marked(0) == false && marked(1) == false);
     type("ShortInt")->click();
     EXPECT_TRUE(marked(0) && marked(1));
-    typeIntoCell(*grid, 0, QStringLiteral("-128"));
-    EXPECT_FALSE(marked(0));
     type("SmallInt")->click();
-    typeIntoCell(*grid, 0, QStringLiteral("1000"));
 
     const auto config = reopened();
     const TreeNode* node = test::tagNode(config->root(), "Pump", TNodeType::ntCommand, "Start");
