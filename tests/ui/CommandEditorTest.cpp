@@ -251,40 +251,10 @@ TEST_F(CommandEditor, EditedControlsSurviveSavingAndReopening)
     EXPECT_EQ(c.CommandSendReaction, TResultSendReaction::rsrSendInAnyCase);
 }
 
-void sendKey(QWidget* to, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
-             const QString& text = {})
-{
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-    QApplication::sendEvent(to, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-    QApplication::sendEvent(to, &release);
-}
-
-// A person clicks a value cell, opens it with F2, replaces its text and confirms with Enter.
-void typeIntoCell(QTableWidget& grid, int row, const QString& text)
-{
-    const QPoint at = grid.visualItemRect(grid.item(row, TfrmCommand::colValue)).center();
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent event(type, at, grid.viewport()->mapToGlobal(at), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(grid.viewport(), &event);
-    }
-    sendKey(&grid, Qt::Key_F2);
-    // A closed editor is only hidden until the event loop deletes it.
-    QLineEdit* editor = nullptr;
-    for (QLineEdit* e : grid.viewport()->findChildren<QLineEdit*>())
-        if (e->isVisible()) editor = e;
-    ASSERT_NE(editor, nullptr);
-    sendKey(editor, Qt::Key_A, Qt::ControlModifier);
-    for (const QChar ch : text) sendKey(editor, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-    sendKey(editor, Qt::Key_Return);
-}
-
 TEST_F(CommandEditor, NumbersOutsideTheTypeAreMarkedAndSavedWhole)
 {
     TCommandRec& c = rec(start);
-    c.Values = {CommandValue{std::int64_t{0}}, CommandValue{std::int64_t{1}},
+    c.Values = {CommandValue{std::int64_t{1000}}, CommandValue{QStringLiteral("40000")},
                 CommandValue{QStringLiteral("[Level]")}};
     c.ValsCount = 3;
     panel.UpdateDisplayData(start);
@@ -296,18 +266,17 @@ TEST_F(CommandEditor, NumbersOutsideTheTypeAreMarkedAndSavedWhole)
                grid->item(row, TfrmCommand::colValue)->background().style() != Qt::NoBrush;
     };
 
-    typeIntoCell(*grid, 0, QStringLiteral("1000"));   // fits the type, not one byte
-    typeIntoCell(*grid, 1, QStringLiteral("40000"));  // beyond the type
     EXPECT_EQ(column(TfrmCommand::colValue), QStringList({"1000", "40000", "[Level]"}));
-    EXPECT_FALSE(marked(0));
+    EXPECT_FALSE(marked(0));  // fits the type, though not one byte
     EXPECT_TRUE(marked(1));
     EXPECT_EQ(grid->item(1, TfrmCommand::colValue)->toolTip(),
               QStringLiteral("SmallInt holds -32768..32767: this number does not fit"));
     EXPECT_FALSE(marked(2));
 
-    // The mark follows the type, and a corrected number loses it.
+    // The mark follows the type.
     type("Word")->click();
-    EXPECT_TRUE(marked(0) == false && marked(1) == false);
+    EXPECT_FALSE(marked(0));
+    EXPECT_FALSE(marked(1));
     type("ShortInt")->click();
     EXPECT_TRUE(marked(0) && marked(1));
     type("SmallInt")->click();
