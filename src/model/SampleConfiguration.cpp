@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "ActionRules.h"
 #include "CommRecords.h"
 #include "Configuration.h"
 #include "PinLayouts.h"
@@ -19,9 +20,9 @@
 namespace telmara {
 namespace {
 
-constexpr std::array kDeviceNames{"Boiler room",  "Pump station", "Heat meter", "Water meter",
-                                  "Chiller",      "Generator",    "UPS",        "Tank farm",
-                                  "Compressor",   "Ventilation",  "Substation", "Flow meter"};
+constexpr std::array kDeviceNames{"Boiler room", "Pump station", "Heat meter", "Water meter",
+                                  "Chiller",     "Generator",    "UPS",        "Tank farm",
+                                  "Compressor",  "Ventilation",  "Substation", "Flow meter"};
 constexpr std::array kValueNames{"Temperature", "Pressure",   "Flow",       "Level",
                                  "Voltage L1",  "Voltage L2", "Voltage L3", "Current",
                                  "Power",       "Energy",     "Frequency",  "Run hours",
@@ -40,7 +41,13 @@ void rename(TreeNode* node, const QString& name)
     node->setCaption(name);
 }
 
-void addAlarm(SchedEventActions& actions, const QString& tag, int group)
+// How the sample's alarms reach their group: a message action with no way ticked sends
+// nothing at all.
+struct AlarmWays {
+    bool email = false;
+};
+
+void addAlarm(SchedEventActions& actions, const QString& tag, int group, AlarmWays ways)
 {
     TSchedEventAction& alarm = actions.append();
     alarm.UseCondition = true;
@@ -50,16 +57,18 @@ void addAlarm(SchedEventActions& actions, const QString& tag, int group)
     alarm.ActionType = TTaskType::tsSendMessageToGroup;
     alarm.AlarmText = QStringLiteral("%1 is above 100").arg(tag);
     alarm.AlarmGroup = group;
+    setSendBy(alarm, true, ways.email, false);
 }
 
-void addDevices(TreeAdder& add, TreeNode* channel, const SampleSize& size, int first)
+void addDevices(TreeAdder& add, TreeNode* channel, const SampleSize& size, int first,
+                AlarmWays ways)
 {
     for (int d = first; d < size.devices; d += 2) {
         TreeNode* device = add.addDevice(channel);
-        const QString name = QString::fromLatin1(kDeviceNames[d % kDeviceNames.size()]) +
-                             (d >= int(kDeviceNames.size())
-                                  ? QStringLiteral(" %1").arg(d / kDeviceNames.size() + 1)
-                                  : QString());
+        const QString name =
+            QString::fromLatin1(kDeviceNames[d % kDeviceNames.size()]) +
+            (d >= int(kDeviceNames.size()) ? QStringLiteral(" %1").arg(d / kDeviceNames.size() + 1)
+                                           : QString());
         rename(device, name);
         TreeNode* values = device->firstChild();
         TreeNode* alarms = add.addValuesGroup(values, nullptr, QStringLiteral("Alarms"));
@@ -69,8 +78,7 @@ void addDevices(TreeAdder& add, TreeNode* channel, const SampleSize& size, int f
             if (v >= int(kValueNames.size()))
                 valueName += QStringLiteral(" %1").arg(v / kValueNames.size() + 1);
             TreeNode* value = add.addValue(alarm ? alarms : values, nullptr, valueName, {});
-            if (!value)
-                continue;
+            if (!value) continue;
             auto* rec = value->dataAs<TValueRec>();
             rec->Adress = static_cast<std::uint16_t>(100 + v * 2);
             rec->ReadFunc = alarm ? 1 : 3;
@@ -80,11 +88,11 @@ void addDevices(TreeAdder& add, TreeNode* channel, const SampleSize& size, int f
                 rec->Options.insert(TTagOption::toUseScaling);
                 rec->ScaleCoef = 10;
             }
-            if (alarm)
-                addAlarm(rec->Actions, QStringLiteral("[%1]").arg(valueName), 2);
+            if (alarm) addAlarm(rec->Actions, QStringLiteral("[%1]").arg(valueName), 2, ways);
         }
         for (int c = 0; c < size.commandsPerDevice; ++c) {
-            const QString commandName = QString::fromLatin1(kCommandNames[c % kCommandNames.size()]);
+            const QString commandName =
+                QString::fromLatin1(kCommandNames[c % kCommandNames.size()]);
             add.addCommand(device->lastChild(), nullptr, commandName, {});
         }
     }
@@ -98,12 +106,12 @@ void buildSampleConfiguration(Configuration& config, const SampleSize& size)
     // The model's own pins: a document holds as many as its readers expect for the model.
     config.replaceGpioSettings(buildGpioSettings(TModemModel::TModem_PX2_ZEL));
     Recipients& recipients = config.recipients();
-    recipients.AppendAbonent(1, QStringLiteral("Anna Berg"), QStringLiteral("+4915112345678"),
-                             true, QStringLiteral("anna.berg@example.com"), true, {}, false, true);
+    recipients.AppendAbonent(1, QStringLiteral("Anna Berg"), QStringLiteral("+4915112345678"), true,
+                             QStringLiteral("anna.berg@example.com"), true, {}, false, true);
     recipients.AppendAbonent(2, QStringLiteral("Jonas Keller"), QStringLiteral("+4915187654321"),
                              true, {}, false, QStringLiteral("521908734"), true, true);
-    recipients.AppendAbonent(3, QStringLiteral("Night shift"), QStringLiteral("+4930555010"),
-                             true, {}, false, {}, false, true);
+    recipients.AppendAbonent(3, QStringLiteral("Night shift"), QStringLiteral("+4930555010"), true,
+                             {}, false, {}, false, true);
     recipients.AppendAbonentGroup(2, QStringLiteral("Operators"), QStringLiteral("1,3"));
     recipients.AppendAbonentGroup(3, QStringLiteral("Engineers"), QStringLiteral("2"));
 
@@ -116,8 +124,10 @@ void buildSampleConfiguration(Configuration& config, const SampleSize& size)
     tcpChannel->protocol = TProtocol::protocolModbusTCPmaster;
     tcpChannel->TCPHost = QStringLiteral("192.168.10.20");
     tcp->setCaption(channelCaption(TModemModel::TModem_PX2_ZEL, *tcpChannel));
-    addDevices(add, rtu, size, 0);
-    addDevices(add, tcp, size, 1);
+    // SMS always; e-mail too once the sample has a mail server to send through.
+    const AlarmWays ways{!config.systemSettings()->SendEmailHost.trimmed().isEmpty()};
+    addDevices(add, rtu, size, 0, ways);
+    addDevices(add, tcp, size, 1, ways);
 
     TreeNode* plant = add.addVariablesGroup(config.fVariables, nullptr);
     rename(plant, QStringLiteral("Plant"));

@@ -5,52 +5,12 @@
 #include <limits>
 #include <optional>
 
+#include "model/CommandValueFit.h"
+#include "model/ValueTypes.h"
+
 namespace telmara {
 
 namespace {
-
-struct ParsedNumber {
-    bool integral = false;
-    std::int64_t integer = 0;
-    double real = 0;
-};
-
-bool isDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
-// An optional sign, digits and at most one decimal mark ("." or ","), with at least one
-// digit. Blank texts are numbers (zero).
-std::optional<ParsedNumber> parseNumber(const QString& raw)
-{
-    const QString text = raw.trimmed();
-    if (text.isEmpty()) return ParsedNumber{true, 0, 0};
-    int i = 0;
-    if (text[0] == u'+' || text[0] == u'-') ++i;
-    int digits = 0;
-    int marks = 0;
-    for (; i < text.size(); ++i) {
-        if (isDigit(text[i]))
-            ++digits;
-        else if ((text[i] == u'.' || text[i] == u',') && marks == 0)
-            ++marks;
-        else
-            return std::nullopt;
-    }
-    if (digits == 0) return std::nullopt;
-    ParsedNumber n;
-    if (marks == 0) {
-        bool ok = false;
-        n.integer = text.toLongLong(&ok);
-        n.integral = ok;
-    }
-    QString dotted = text;
-    dotted.replace(u',', u'.');
-    n.real = dotted.toDouble();
-    if (n.integral) n.real = static_cast<double>(n.integer);
-    return n;
-}
 
 std::int64_t roundToInt64(double d)
 {
@@ -66,7 +26,7 @@ std::int64_t integerOf(const CommandValue& value)
 {
     if (const auto* i = std::get_if<std::int64_t>(&value)) return *i;
     if (const auto* d = std::get_if<double>(&value)) return roundToInt64(*d);
-    const auto parsed = parseNumber(std::get<QString>(value));
+    const auto parsed = commandValueNumber(value);
     if (!parsed) return 0;
     return parsed->integral ? parsed->integer : roundToInt64(parsed->real);
 }
@@ -75,7 +35,7 @@ double realOf(const CommandValue& value)
 {
     if (const auto* i = std::get_if<std::int64_t>(&value)) return static_cast<double>(*i);
     if (const auto* d = std::get_if<double>(&value)) return *d;
-    const auto parsed = parseNumber(std::get<QString>(value));
+    const auto parsed = commandValueNumber(value);
     return parsed ? parsed->real : 0.0;
 }
 
@@ -88,11 +48,52 @@ float toFloat32(double d)
     return static_cast<float>(d);
 }
 
+// The XML form of a value is a number of any size: read it whole. A number within the
+// stored field is what the writer put there and reads as the binary form does (a SmallInt
+// byte of 251 is -5); any other number, and a text that is no number, is kept as written,
+// so a value the field cannot hold is never read as 0.
+CommandValue readXmlNumericValue(DocumentReader& in, std::string_view name, std::uint8_t valueType)
+{
+    if (!in.hasAttribute(name)) return std::int64_t{0};
+    const QString text = in.readText(name);
+    std::optional<CommandNumber> number = commandValueNumber(CommandValue{text});
+    if (!number) {
+        // Floating-point fields are written with exponents and as "INF" or "NaN".
+        bool ok = false;
+        const double real = text.trimmed().toDouble(&ok);
+        if (!ok) return text;
+        number = CommandNumber{false, 0, real};
+    }
+    switch (valueType) {
+        case 2:
+            if (number->integral && number->integer >= 0 && number->integer <= 255)
+                return std::int64_t{static_cast<std::int8_t>(number->integer)};
+            break;
+        case 16:
+            if (number->integral && number->integer >= 0 && number->integer <= 65535)
+                return std::int64_t{static_cast<std::int16_t>(number->integer)};
+            break;
+        case 19:
+            if (number->integral && number->integer < 0 &&
+                number->integer >= std::numeric_limits<std::int32_t>::min())
+                return std::int64_t{static_cast<std::uint32_t>(number->integer)};
+            break;
+        case 4:
+            if (std::fabs(number->real) <= std::numeric_limits<float>::max())
+                return double{static_cast<float>(number->real)};
+            break;
+        default:
+            break;
+    }
+    if (number->integral) return number->integer;
+    return number->real;
+}
+
 }  // namespace
 
 bool isNumericText(const QString& text)
 {
-    return parseNumber(text).has_value();
+    return commandValueNumber(CommandValue{text}).has_value();
 }
 
 CommandValue commandValueAt(const TCommandRec& command, int index)
@@ -105,9 +106,8 @@ CommandValue commandValueAt(const TCommandRec& command, int index)
 bool hasNumericForm(const TCommandRec& command)
 {
     for (int i = 0; i < command.ValsCount; ++i) {
-        const CommandValue v = commandValueAt(command, i);
-        if (const auto* text = std::get_if<QString>(&v); text && !isNumericText(*text))
-            return false;
+        const CommandValueFit fit = commandValueFit(command.ValueType, commandValueAt(command, i));
+        if (!fit.isNumber || !fit.fitsStoredWidth) return false;
     }
     return true;
 }
@@ -147,6 +147,7 @@ void writeNumericValue(DocumentWriter& out, std::string_view name, std::uint8_t 
 
 CommandValue readNumericValue(DocumentReader& in, std::string_view name, std::uint8_t valueType)
 {
+    if (in.human()) return readXmlNumericValue(in, name, valueType);
     switch (valueType) {
         case 2:  // signed, though only its low byte is stored
             return std::int64_t{static_cast<std::int8_t>(in.readUInt8(name))};

@@ -1,8 +1,12 @@
 #include "ConfigurationCheck.h"
 
+#include "CommandValues.h"
 #include "TagBlocks.h"
 #include "model/CommRecords.h"
+#include "model/CommandEditRules.h"
+#include "model/CommandValueFit.h"
 #include "model/Configuration.h"
+#include "model/ModbusTagChoices.h"
 #include "model/ReferenceCheck.h"
 #include "model/RegisterClashes.h"
 #include "model/TagRecords.h"
@@ -72,6 +76,33 @@ void addRegisterClashes(const Configuration& config, std::vector<ConfigurationPr
              c.value, placeOf(c.value), c.description});
 }
 
+QString typeName(std::uint8_t valueType)
+{
+    for (const ValueTypeChoice& t : modbusValueTypeChoices())
+        if (t.code == valueType) return QString::fromLatin1(t.caption);
+    return QString::number(valueType);
+}
+
+void addCommandValueRanges(const Configuration& config, std::vector<ConfigurationProblem>& problems)
+{
+    for (const TreeNode* n = config.root().firstChild(); n; n = n->nextInTreeOrder()) {
+        const auto* command = n->dataAs<TCommandRec>();
+        if (!command) continue;
+        for (int i = 0; i < command->ValsCount; ++i) {
+            const CommandValue value = commandValueAt(*command, i);
+            const CommandValueFit fit = commandValueFit(command->ValueType, value);
+            if (!fit.isNumber || fit.fitsType) continue;
+            problems.push_back({Kind::CommandValueRange, n, placeOf(n),
+                                QStringLiteral("value %1 (address %2) is %3, outside %4 %5")
+                                    .arg(QString::number(i + 1),
+                                         QString::number(commandValueAddress(
+                                             command->Adress, command->ValueType, i)),
+                                         commandValueText(value), typeName(command->ValueType),
+                                         valueTypeRangeText(command->ValueType))});
+        }
+    }
+}
+
 QString reportPrefix(Kind kind)
 {
     switch (kind) {
@@ -85,6 +116,8 @@ QString reportPrefix(Kind kind)
             return QStringLiteral("registers");
         case Kind::TypeForFunction:
             return QStringLiteral("type");
+        case Kind::CommandValueRange:
+            return QStringLiteral("command value");
     }
     return {};
 }
@@ -98,6 +131,7 @@ std::vector<ConfigurationProblem> checkConfiguration(Configuration& config)
     addMissingTags(config, problems);
     addUnsavableChannels(config, problems);
     addRegisterClashes(config, problems);
+    addCommandValueRanges(config, problems);
     return problems;
 }
 

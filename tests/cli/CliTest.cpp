@@ -1,6 +1,7 @@
+#include <sys/stat.h>
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <sys/stat.h>
 
 #include "CliFixture.h"
 #include "model/CommRecords.h"
@@ -379,15 +380,86 @@ TEST_F(CliTest, SampleWritesAConfigurationThatChecksClean)
     ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
     const CliResult info = cli({QStringLiteral("info"), QStringLiteral("s.kcf")});
     ASSERT_EQ(info.exitCode, 0) << info.err.toStdString();
-    EXPECT_TRUE(info.out.contains(QStringLiteral("devices: 4\nvalues: 40\n"))) << info.out.toStdString();
+    EXPECT_TRUE(info.out.contains(QStringLiteral("devices: 4\nvalues: 40\n")))
+        << info.out.toStdString();
     const CliResult check = cli({QStringLiteral("check"), QStringLiteral("s.kcf")});
     EXPECT_EQ(check.exitCode, 0) << check.out.toStdString();
 
-    for (const QStringList& bad : {QStringList{QStringLiteral("sample")},
-                                   QStringList{QStringLiteral("sample"), QStringLiteral("x.kcf"),
-                                               QStringLiteral("0")},
-                                   QStringList{QStringLiteral("sample"), QStringLiteral("--help")}}) {
+    for (const QStringList& bad :
+         {QStringList{QStringLiteral("sample")},
+          QStringList{QStringLiteral("sample"), QStringLiteral("x.kcf"), QStringLiteral("0")}}) {
         EXPECT_EQ(cli(bad).exitCode, 2) << bad.join(u' ').toStdString();
     }
-    EXPECT_FALSE(QFile::exists(path(QStringLiteral("--help"))));
+}
+
+// "COMMAND --help" (or -h, anywhere after the command) shows that command's usage and
+// succeeds, running nothing: no file is written, no modem is looked for.
+TEST_F(CliTest, EveryCommandShowsItsUsageOnHelp)
+{
+    struct HelpCase {
+        QStringList args;
+        const char* shows;  // a line of the command's own usage
+    };
+    const HelpCase cases[] = {
+        {{"new", "--help"}, "  new "},
+        {{"convert", "-h"}, "  convert IN OUT "},
+        {{"convert", "in.kcf", "out.xml", "--help"}, "  convert IN OUT "},
+        {{"info", "--help"}, "  info FILE "},
+        {{"check", "-h"}, "  check FILE "},
+        {{"sample", "--help"}, "  sample OUT [DEVICES [VALUES]]"},
+        {{"sample", "-h", "4"}, "  sample OUT [DEVICES [VALUES]]"},
+        {{"diff", "--help"}, "  diff A B "},
+        {{"csv", "--help"}, "  csv import FILE NODE-PATH IN.csv [OUT]"},
+        {{"csv", "export", "-h"}, "  csv export FILE NODE-PATH OUT.csv"},
+        {{"modem", "--help"}, "  modem networks [--pin N] [--network CODE]"},
+        {{"modem", "read", "out.kcf", "-h"}, "  modem read OUT [--password P]"},
+        {{"modem", "web", "--help"}, "  modem web "},
+    };
+    for (const HelpCase& c : cases) {
+        const std::string what = c.args.join(u' ').toStdString();
+        const CliResult r = cli(c.args);
+        EXPECT_EQ(r.exitCode, 0) << what << "\n" << r.err.toStdString();
+        EXPECT_TRUE(r.out.startsWith(
+            QStringLiteral("Usage: telmara-cli [--container-password PASSWORD] %1 ")
+                .arg(c.args[0])))
+            << what << "\n"
+            << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains(QString::fromLatin1(c.shows))) << what;
+        EXPECT_TRUE(r.out.contains(QStringLiteral("Exit status: 0 done"))) << what;
+        EXPECT_TRUE(r.err.isEmpty()) << what << "\n" << r.err.toStdString();
+    }
+    EXPECT_TRUE(QDir(dir_.path()).entryList(QDir::Files).isEmpty());
+
+    // The whole list stays with the program's own --help.
+    const CliResult all = cli({QStringLiteral("--help")});
+    EXPECT_EQ(all.exitCode, 0);
+    for (const char* command :
+         {"new", "convert", "info", "check", "sample", "diff", "csv", "modem"})
+        EXPECT_TRUE(all.out.contains(QStringLiteral("\n  %1 ").arg(QLatin1String(command))))
+            << command;
+}
+
+TEST_F(CliTest, CheckNamesCommandsWhoseValuesDoNotFitTheirType)
+{
+    Sample sample;
+    TreeNode* pump = nullptr;
+    for (const auto& device : sample.config.fCommChannels->firstChild()->children())
+        if (device->caption() == QStringLiteral("Pump")) pump = device.get();
+    ASSERT_NE(pump, nullptr);
+    auto& speed =
+        *addNamed(addCommand(sample.config, pump), QStringLiteral("Speed"))->dataAs<TCommandRec>();
+    speed.ValueType = 2;  // SmallInt
+    speed.ValsCount = 2;
+    speed.Values = {std::int64_t{1000}, std::int64_t{40000}};
+    saveToFile(sample.config, path(QStringLiteral("speed.kcf")));
+
+    const CliResult r = cli({QStringLiteral("check"), QStringLiteral("speed.kcf")});
+    EXPECT_EQ(r.exitCode, 3) << r.err.toStdString();
+    const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << r.out.toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("command value: ")));
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral(
+        "->Pump->Commands->Speed: value 2 (address 1) is 40000, outside SmallInt -32768..32767")))
+        << lines[0].toStdString();
+    EXPECT_EQ(lines[1], QStringLiteral("speed.kcf: 1 problem found"));
 }

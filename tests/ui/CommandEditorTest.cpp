@@ -1,6 +1,9 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QToolButton>
@@ -302,6 +305,46 @@ TEST_F(CommandEditor, EditedControlsSurviveSavingAndReopening)
     EXPECT_TRUE(c.ScaleMultiply);
     EXPECT_EQ(c.ScaleCoef, 10.0);
     EXPECT_EQ(c.CommandSendReaction, TResultSendReaction::rsrSendInAnyCase);
+}
+
+TEST_F(CommandEditor, NumbersOutsideTheTypeAreMarkedAndSavedWhole)
+{
+    TCommandRec& c = rec(start);
+    c.Values = {CommandValue{std::int64_t{1000}}, CommandValue{QStringLiteral("40000")},
+                CommandValue{QStringLiteral("[Level]")}};
+    c.ValsCount = 3;
+    panel.UpdateDisplayData(start);
+    func(16)->click();
+    type("SmallInt")->click();
+    auto* grid = w<QTableWidget>("ValsGrid");
+    const auto marked = [&](int row) {
+        return !grid->item(row, TfrmCommand::colValue)->toolTip().isEmpty() &&
+               grid->item(row, TfrmCommand::colValue)->background().style() != Qt::NoBrush;
+    };
+
+    EXPECT_EQ(column(TfrmCommand::colValue), QStringList({"1000", "40000", "[Level]"}));
+    EXPECT_FALSE(marked(0));  // fits the type, though not one byte
+    EXPECT_TRUE(marked(1));
+    EXPECT_EQ(grid->item(1, TfrmCommand::colValue)->toolTip(),
+              QStringLiteral("SmallInt holds -32768..32767: this number does not fit"));
+    EXPECT_FALSE(marked(2));
+
+    // The mark follows the type.
+    type("Word")->click();
+    EXPECT_FALSE(marked(0));
+    EXPECT_FALSE(marked(1));
+    type("ShortInt")->click();
+    EXPECT_TRUE(marked(0) && marked(1));
+    type("SmallInt")->click();
+
+    const auto config = reopened();
+    const TreeNode* node = test::tagNode(config->root(), "Pump", TNodeType::ntCommand, "Start");
+    ASSERT_NE(node, nullptr);
+    const TCommandRec& back = *node->dataAs<TCommandRec>();
+    ASSERT_EQ(back.Values.size(), 3u);
+    EXPECT_EQ(commandValueCellText(back.Values[0]), "1000");
+    EXPECT_EQ(commandValueCellText(back.Values[1]), "40000");
+    EXPECT_EQ(commandValueCellText(back.Values[2]), "[Level]");
 }
 
 }  // namespace

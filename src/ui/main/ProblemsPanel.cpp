@@ -54,6 +54,8 @@ QString ProblemsPanel::kindText(ConfigurationProblem::Kind kind)
             return tr("Registers overlap");
         case Kind::TypeForFunction:
             return tr("Type and function");
+        case Kind::CommandValueRange:
+            return tr("Command value");
     }
     return {};
 }

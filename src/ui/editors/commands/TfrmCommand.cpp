@@ -1,6 +1,7 @@
 #include "TfrmCommand.h"
 
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -12,6 +13,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "model/CommandValueFit.h"
 #include "model/Configuration.h"
 #include "model/ModbusTagChoices.h"
 #include "model/TagNameCommit.h"
@@ -32,6 +34,16 @@ namespace telmara {
 namespace {
 
 constexpr double kSpinLimit = 1e9;
+
+// The tint of a value cell whose number its type cannot hold.
+const QColor kOutOfRangeTint(255, 214, 214);
+
+QString typeCaption(std::uint8_t valueType)
+{
+    for (const ValueTypeChoice& t : modbusValueTypeChoices())
+        if (t.code == valueType) return choiceText(t.caption);
+    return QString::number(valueType);
+}
 
 }  // namespace
 
@@ -255,16 +267,34 @@ void TfrmCommand::refreshGrid()
             new QTableWidgetItem(QString::number(commandValueAddress(fData->Adress, type, i)));
         address->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         ValsGrid->setItem(i, colAddress, address);
-        ValsGrid->setItem(i, colValue,
-                          new QTableWidgetItem(commandValueCellText(
-                              fData->Values[static_cast<size_t>(i)], fData->ValueType)));
+        auto* value = new QTableWidgetItem(
+            commandValueCellText(fData->Values[static_cast<size_t>(i)], fData->ValueType));
+        markValueCell(*value, type);
+        ValsGrid->setItem(i, colValue, value);
     }
+}
+
+void TfrmCommand::markValueCell(QTableWidgetItem& cell, std::uint8_t valueType) const
+{
+    const CommandValueFit fit = commandValueFit(valueType, CommandValue{cell.text()});
+    if (!fit.isNumber || fit.fitsType) {
+        cell.setData(Qt::BackgroundRole, QVariant());
+        cell.setToolTip(QString());
+        return;
+    }
+    cell.setBackground(kOutOfRangeTint);
+    cell.setToolTip(tr("%1 holds %2: this number does not fit")
+                        .arg(typeCaption(valueType), valueTypeRangeText(valueType)));
 }
 
 void TfrmCommand::onCellChanged(QTableWidgetItem* item)
 {
     TreeNode* node = shownNode();
     if (storingBlocked() || !fData || !node || item->column() != colValue) return;
+    {
+        const QSignalBlocker blocker(ValsGrid);
+        markValueCell(*item, edtType->checkedCode().value_or(fData->ValueType));
+    }
     if (storeCommandValueText(*fData, item->row(), item->text())) host().configurationChanged(node);
 }
 

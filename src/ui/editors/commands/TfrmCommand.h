@@ -44,6 +44,9 @@ private:
     // Count rule: the list follows the count shown; true when it changed.
     bool applyCountRule();
     void refreshGrid();
+    // Tints a value cell whose number does not fit the type, with the type's range as its
+    // tool tip; clears the mark otherwise.
+    void markValueCell(QTableWidgetItem& cell, std::uint8_t valueType) const;
     void onCellChanged(QTableWidgetItem* item);
     // Writes the controls into the record; `listChanged` when the values were resized.
     void store(bool listChanged, bool resort);
