@@ -15,12 +15,13 @@ namespace {
 std::vector<TSendByOptions> messageWays(Configuration& config)
 {
     std::vector<TSendByOptions> ways;
-    forEachTreeActions(config.root(), nullptr, nullptr,
-                       [&](TreeNode&, SchedEventActions& actions, const QString&) {
-                           for (const auto& a : actions)
-                               if (a->ActionType == TTaskType::tsSendMessageToGroup)
-                                   ways.push_back(a->sendByOption);
-                       });
+    forEachTreeReferenceTexts(config.root(), nullptr, nullptr,
+                              [&](TreeNode&, const NodeReferenceTexts& texts, const QString&) {
+                                  if (!texts.actions) return;
+                                  for (const auto& a : *texts.actions)
+                                      if (a->ActionType == TTaskType::tsSendMessageToGroup)
+                                          ways.push_back(a->sendByOption);
+                              });
     return ways;
 }
 
