@@ -110,6 +110,7 @@ TEST_F(GsmSettingsPanel, PinAndNetworkCodeAreStoredOnlyCompleteAndClearedOnesSto
     auto* pinNotice = w<QLabel>("lblPinNotice");
     EXPECT_FALSE(pinNotice->isVisible());
     test::clickInto(pin);
+    test::pressKey(pin, Qt::Key_End);  // the click may land inside the digits
     type(pin, QStringLiteral("\b\b"));
     EXPECT_EQ(rec().pinCode, "1234") << "a PIN being typed is never padded into another one";
     EXPECT_TRUE(pinNotice->isVisible());
@@ -128,6 +129,7 @@ TEST_F(GsmSettingsPanel, PinAndNetworkCodeAreStoredOnlyCompleteAndClearedOnesSto
     auto* code = w<QLineEdit>("edtNetworkCode");
     auto* codeNotice = w<QLabel>("lblNetworkCodeNotice");
     test::clickInto(code);
+    test::pressKey(code, Qt::Key_End);
     type(code, QStringLiteral("\b\b"));
     EXPECT_EQ(rec().ManualLAI, "25002");
     EXPECT_TRUE(codeNotice->isVisible());

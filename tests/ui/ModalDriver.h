@@ -4,9 +4,11 @@
 // handlers, then trigger the action that opens the dialogs.
 //
 // A modal counts as new only once per showing: every modal handed to a handler (or closed
-// as unexpected) is remembered until it hides. When a nested message box closes, its parent
-// dialog becomes the active modal again; it is still showing, so it is not taken for a new
-// one. A dialog object shown again after it hid is new again.
+// as unexpected) is remembered until it hides. When a nested modal above it closes, it is the
+// active modal again; it is then handed the next queued handler only when its own handler
+// has returned (a test that answers a refusal and then checks the dialog queues a handler
+// for it), and never while its handler still runs (one that clicks through nested message
+// boxes itself), nor closed as unexpected. A dialog object shown again after it hid is new.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -34,8 +36,8 @@ public:
     ~ModalDriver()
     {
         timer_.stop();
-        for (const QPointer<QWidget>& w : showing_)
-            if (w) w->removeEventFilter(&hideWatch_);
+        for (const Showing& s : showing_)
+            if (s.widget) s.widget->removeEventFilter(&hideWatch_);
     }
     ModalDriver(const ModalDriver&) = delete;
     ModalDriver& operator=(const ModalDriver&) = delete;
@@ -83,7 +85,8 @@ private:
         explicit HideWatch(ModalDriver& driver) : driver_(driver) {}
         bool eventFilter(QObject* watched, QEvent* event) override
         {
-            if (event->type() == QEvent::Hide) driver_.forget(watched);
+            if (event->type() == QEvent::Hide)
+                driver_.forget(watched);
             return false;
         }
 
@@ -91,30 +94,45 @@ private:
         ModalDriver& driver_;
     };
 
-    bool isShowingAlready(QWidget* modal) const
+    struct Showing {
+        QPointer<QWidget> widget;
+        bool covered = false;  // another modal appeared above it since it was handed out
+        bool running = false;  // its handler is running (perhaps inside a nested exec())
+    };
+
+    Showing* showing(QWidget* modal)
     {
-        return std::any_of(showing_.begin(), showing_.end(),
-                           [modal](const QPointer<QWidget>& w) { return w == modal; });
+        for (Showing& s : showing_)
+            if (s.widget == modal) return &s;
+        return nullptr;
     }
 
     void remember(QWidget* modal)
     {
-        std::erase_if(showing_, [](const QPointer<QWidget>& w) { return w.isNull(); });
-        showing_.emplace_back(modal);
+        std::erase_if(showing_, [](const Showing& s) { return s.widget.isNull(); });
+        for (Showing& s : showing_) s.covered = true;
+        showing_.push_back({modal});
         modal->installEventFilter(&hideWatch_);
     }
 
     void forget(QObject* widget)
     {
         std::erase_if(showing_,
-                      [widget](const QPointer<QWidget>& w) { return w.isNull() || w == widget; });
+                      [widget](const Showing& s) { return s.widget.isNull() || s.widget == widget; });
         widget->removeEventFilter(&hideWatch_);
     }
 
     void poll()
     {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || isShowingAlready(modal)) return;
+        if (!modal) return;
+        if (Showing* seen = showing(modal)) {
+            // Active again after a nested modal closed: only a waiting test gets it back.
+            if (!seen->covered || seen->running) return;
+            seen->covered = false;
+            if (!handlers_.empty()) hand(modal);
+            return;
+        }
         remember(modal);
         if (handlers_.empty()) {
             unexpected_ << QStringLiteral("unexpected modal %1: %2")
@@ -123,11 +141,20 @@ private:
             closeWidget(modal);
             return;
         }
+        hand(modal);
+    }
+
+    void hand(QWidget* modal)
+    {
         Handler handler = std::move(handlers_.front());
         handlers_.pop_front();
         // Run the handler outside this timer's slot: Qt does not re-enter a timer's slot,
         // so a handler whose click opens the next dialog would otherwise wait forever.
-        QTimer::singleShot(0, modal, [handler = std::move(handler), modal] { handler(modal); });
+        QTimer::singleShot(0, modal, [this, handler = std::move(handler), modal] {
+            if (Showing* s = showing(modal)) s->running = true;
+            handler(modal);
+            if (Showing* s = showing(modal)) s->running = false;
+        });
     }
 
     static QString describe(QWidget* w)
@@ -147,7 +174,7 @@ private:
     QTimer timer_;
     std::deque<Handler> handlers_;
     HideWatch hideWatch_{*this};
-    std::vector<QPointer<QWidget>> showing_;  // modals seen in their current showing
+    std::vector<Showing> showing_;  // modals seen in their current showing
     QStringList texts_;
     QStringList titles_;
     QStringList unexpected_;

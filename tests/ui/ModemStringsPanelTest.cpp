@@ -93,6 +93,22 @@ test::ModalDriver::Handler expectOpenAndCancel(const QString& typedName)
     };
 }
 
+// Types `name` and clicks "Ok", whose refusal's message box the next handler answers; then
+// expects the dialog still open with the typed name kept, and cancels it.
+test::ModalDriver::Handler typeOkRefusedAndCancel(const QString& name)
+{
+    return [=](QWidget* w) {
+        TfrmStringAdd* dialog = asDialog(w);
+        if (!dialog) return;
+        child<QLineEdit>(*dialog, "nameEdit").setText(name);
+        child<QLineEdit>(*dialog, "valueEdit").setText(QStringLiteral("x"));
+        child<QAbstractButton>(*dialog, "okButton").click();  // returns once the box is answered
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(child<QLineEdit>(*dialog, "nameEdit").text(), name);
+        dialog->reject();
+    };
+}
+
 void waitUntilHandled(const test::ModalDriver& driver)
 {
     // exec() returns only after every queued modal was answered; this only drains leftovers.
@@ -184,9 +200,8 @@ TEST_F(ModemStringsPanel, UserStringsAreAddedChangedAndDeletedAndSurviveSaving)
         {"GREETING", "String with the name GREETING already exists."},
     };
     for (const auto& r : refusals) {
-        driver.onNextModal(typeAndOk(nullptr, r.typed, "x"));
+        driver.onNextModal(typeOkRefusedAndCancel(r.typed));
         driver.answerMessageBox(QMessageBox::Ok);
-        driver.onNextModal(expectOpenAndCancel(r.typed));
         button("Add").click();
         waitUntilHandled(driver);
         EXPECT_EQ(driver.texts().last(), r.message);
