@@ -254,10 +254,10 @@ TEST_F(DevicePanel, TheReactionDelayFollowsItsChoice)
     EXPECT_FALSE(delay->isEnabled());
     panel.UpdateDisplayData(tank);
     EXPECT_TRUE(delay->isEnabled());
-    test::clickInto(child<QRadioButton>(panel, "rbReactNow"));
+    child<QRadioButton>(panel, "rbReactNow")->click();
     EXPECT_FALSE(delay->isEnabled());
     EXPECT_EQ(rec(tank).LostReaction, 0);
-    test::clickInto(child<QRadioButton>(panel, "rbReactAfter"));
+    child<QRadioButton>(panel, "rbReactAfter")->click();
     EXPECT_TRUE(delay->isEnabled());
 }
 

@@ -146,7 +146,7 @@ TEST_F(GsmSettingsPanel, PinAndNetworkCodeAreStoredOnlyCompleteAndClearedOnesSto
     // Shown again, the fields hold what is stored and no notice is left.
     type(pin, QStringLiteral("\b\b"));
     show();
-    EXPECT_EQ(pin->text(), "98765");
+    EXPECT_EQ(pin->text(), rec().pinCode);
     EXPECT_FALSE(pinNotice->isVisible());
 }
 

@@ -418,12 +418,16 @@ TEST_F(MainWindowModem, WriteSendsANumberTypedAndNotConfirmedAndReadAsksToSaveIt
         QTest::keyClick(address, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(address, typed);
     };
-    const auto startAddress = [this] {
-        TreeNode* device = window.configuration().fCommChannels->firstChild()->firstChild();
-        TreeNode* value = device ? device->firstChild() : nullptr;
+    const auto firstValue = [this]() -> TreeNode* {
+        TreeNode* channel = window.configuration().fCommChannels->firstChild();
+        for (TreeNode* n = channel->firstChild(); n; n = n->nextWithin(channel))
+            if (n->is(TNodeType::ntValue)) return n;
+        return nullptr;
+    };
+    const auto startAddress = [&] {
+        TreeNode* value = firstValue();
         return value ? int(value->dataAs<TValueRec>()->Adress) : -1;
     };
-
     // The number goes to the modem though its field was never left.
     window.selectNode(window.configuration().fCommChannels->firstChild());
     window.runCommand(CommandId::DevAdd);
@@ -438,12 +442,12 @@ TEST_F(MainWindowModem, WriteSendsANumberTypedAndNotConfirmedAndReadAsksToSaveIt
     QTemporaryDir dir;
     ASSERT_TRUE(window.SaveToFile(dir.filePath(QStringLiteral("written.xml"))));
     ASSERT_FALSE(window.isModified());
-    TreeNode* device = window.configuration().fCommChannels->firstChild()->firstChild();
-    window.selectNode(device->firstChild());
+    window.selectNode(firstValue());
     typeStartAddress(QStringLiteral("1234"));
+    const QString password = window.configuration().systemSettings()->DevicePwd;
     driver.answerMessageBox(QMessageBox::Discard);
     window.strips().action(CommandId::ReadFromModem)->trigger();
-    ASSERT_TRUE(waitIdle());
+    ASSERT_TRUE(waitIdle(typePassword(password)));
     EXPECT_EQ(startAddress(), 4321);
     EXPECT_TRUE(driver.allHandled());
     EXPECT_TRUE(driver.unexpected().isEmpty()) << driver.unexpected().join(u'\n').toStdString();
