@@ -3,20 +3,16 @@
 // events: a click that focuses a field, and keys typed into the widget that has the focus.
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QRadioButton>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
 
 namespace telmara::test {
 
-// A left click in the middle of `widget` (on the box of a check box or radio button, which a
-// layout may stretch beyond its text); the application moves the focus as for a person.
+// A left click in the middle of `widget`; the application moves the focus as for a person.
 inline void clickInto(QWidget* widget)
 {
-    const bool boxed = qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget);
-    const QPointF at = boxed ? QPointF(6, widget->height() / 2.0) : QPointF(widget->rect().center());
+    const QPointF at = QPointF(widget->rect().center());
     const QPointF global = QPointF(widget->mapToGlobal(at.toPoint()));
     QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);

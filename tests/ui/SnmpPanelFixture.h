@@ -21,6 +21,7 @@ protected:
         manager->dataAs<TCommChannelRec>()->PortId = ord(TPortId::piTCP);  // SNMP needs TCP/IP
         agent = addChannel(host.config);
         agent->dataAs<TCommChannelRec>()->protocol = TProtocol::protocolSNMPAgent;
+        agent->dataAs<TCommChannelRec>()->PortId = ord(TPortId::piTCP);
         agent->dataAs<TCommChannelRec>()->TCPHost = QStringLiteral("192.0.2.7");
         modbus = addChannel(host.config);
         modbus->dataAs<TCommChannelRec>()->protocol = TProtocol::protocolModbusRTUmaster;

@@ -227,7 +227,7 @@ TEST_F(ValueEditor, RealNumbersTypedKeyByKeyAreStoredAsTyped)
     TreeNode* other = value(valuesFolder(pump), QStringLiteral("Other"));
     panel.UpdateDisplayData(level);
     test::clickInto(w<QCheckBox>("edtUseScale"));
-    test::clickInto(w<QCheckBox>("edtIgnoreChanges"));
+    w<QCheckBox>("edtIgnoreChanges")->click();
     const struct {
         const char* spin;
         const char* typed;
@@ -255,9 +255,9 @@ TEST_F(ValueEditor, SpinsFollowTheirCheckBoxes)
     EXPECT_FALSE(band->isEnabled());
     panel.UpdateDisplayData(level);
     EXPECT_TRUE(band->isEnabled());
-    test::clickInto(w<QCheckBox>("edtUseBit"));
+    w<QCheckBox>("edtUseBit")->click();
     EXPECT_TRUE(bit->isEnabled());
-    test::clickInto(w<QCheckBox>("edtIgnoreChanges"));
+    w<QCheckBox>("edtIgnoreChanges")->click();
     EXPECT_FALSE(band->isEnabled());
     EXPECT_TRUE(rec(level).Options.contains(TTagOption::toUseBit));
     EXPECT_FALSE(rec(level).Options.contains(TTagOption::toUseIgnoreInterval));
