@@ -385,38 +385,8 @@ void TfrmMain::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-namespace {
-
-// The commands that add, remove, copy or import nodes of the tree.
-bool changesTree(CommandId id)
-{
-    switch (id) {
-    case CommandId::AddCommChannel:
-    case CommandId::DevAdd:
-    case CommandId::ValGrAdd:
-    case CommandId::ValAdd:
-    case CommandId::AddSchedulerTask:
-    case CommandId::CmdAdd:
-    case CommandId::VarGroupAdd:
-    case CommandId::VarAdd:
-    case CommandId::AddTextVar:
-    case CommandId::Del:
-    case CommandId::Clone:
-    case CommandId::Import:
-        return true;
-    default:
-        return false;
-    }
-}
-
-}  // namespace
-
 void TfrmMain::runCommand(CommandId id)
 {
-    // The tree commands work on what is stored: what was typed and not confirmed is
-    // committed first (the file and modem commands do it themselves, after their checks).
-    if (changesTree(id) && !commitPendingEdits())
-        return;
     // Undoing what the command changes shows the tree as it was when it started.
     const CommandViewScope commandView(*this);
     try {

@@ -244,6 +244,8 @@ void TfrmMain::importWithDialog()
     const TreeNode* node = selectedNode();
     if (!node || !node->is(TNodeType::ntCommChannel))
         return;
+    if (!commitPendingEdits())
+        return;
     QFileDialog dialog(this, QStringLiteral("Import devices from file"), programFolder_);
     dialog.setObjectName(QStringLiteral("ImportDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);

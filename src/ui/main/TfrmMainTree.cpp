@@ -22,6 +22,9 @@ namespace telmara {
 
 void TfrmMain::addNode(CommandId id)
 {
+    // The tree commands work on what is stored: what was typed is committed first.
+    if (!commitPendingEdits())
+        return;
     TreeNode* from = selectedNode();
     if (id == CommandId::AddCommChannel)
         selectNode(nullptr);
@@ -69,6 +72,9 @@ void TfrmMain::addNode(CommandId id)
 
 void TfrmMain::deleteSelected()
 {
+    // The tree commands work on what is stored: what was typed is committed first.
+    if (!commitPendingEdits())
+        return;
     TreeNode* node = selectedNode();
     if (!node)
         return;
@@ -97,6 +103,9 @@ void TfrmMain::deleteSelected()
 
 void TfrmMain::cloneSelected()
 {
+    // The tree commands work on what is stored: what was typed is committed first.
+    if (!commitPendingEdits())
+        return;
     TreeNode* node = selectedNode();
     if (!node)
         return;
